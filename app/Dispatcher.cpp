@@ -1,0 +1,48 @@
+#include "app/Dispatcher.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include "app/GlobalState.h"
+#include "playback/TimerTick.h"
+#include "songs/HandleDrop.h"
+#include "ui/GadgetCommands.h"
+#include "ui/MenuCommands.h"
+
+void DispatchEvent(GlobalState& state, const Event& event)
+{
+    TimerTick(state, event);
+    HandleDrop(state, event);
+    switch (event.Kind) {
+    case CloseWindowEvent:
+        state.PlayerState = Quit;
+        break;
+    case MenuEvent:
+        HandleMenuEvent(state, event);
+        break;
+    case GadgetEvent:
+        HandleGadgetEvent(state, event);
+        break;
+    default:
+        break;
+    }
+}
+
+void PollOnce(GlobalState& state)
+{
+    if (state.Queue.Take())
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void RunMainLoop(GlobalState& state)
+{
+    while (state.PlayerState != Quit) {
+        if (state.Queue.Empty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Window traffic that raised no event of ours wakes the wait too and
+        // does nothing here.
+        if (auto event = state.Queue.Take())
+            DispatchEvent(state, *event);
+    }
+}

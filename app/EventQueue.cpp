@@ -1,0 +1,21 @@
+#include "app/EventQueue.h"
+
+void EventQueue::Post(const Event& event)
+{
+    if (!events_.empty()) {
+        const Event& last = events_.back();
+        if (last.Kind == event.Kind && last.Source == event.Source && last.Window == event.Window &&
+            last.Type == event.Type)
+            return;
+    }
+    events_.push_back(event);
+}
+
+std::optional<Event> EventQueue::Take()
+{
+    if (events_.empty())
+        return std::nullopt;
+    Event event = std::move(events_.front());
+    events_.pop_front();
+    return event;
+}

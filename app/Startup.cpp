@@ -1,0 +1,143 @@
+// Start-up order: single-instance guard, splash for one second, hidden main
+// window, audio engine, gadgets, timer and menu, engine version check,
+// database and library, then the window is shown and the main loop runs.
+// Any path out ends the process with exit code 0.
+#include "app/Startup.h"
+
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <chrono>
+
+#include "app/Dispatcher.h"
+#include "app/GlobalState.h"
+#include "app/HeadlessDialogs.h"
+#include "app/ProductNames.h"
+#include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
+#include "engine/Engine.h"
+#include "playback/AudioErrorText.h"
+#include "store/LoadLibrary.h"
+#include "store/MusicTable.h"
+#include "ui/Dialogs.h"
+#include "ui/MainWindow.h"
+#include "ui/SplashWindow.h"
+#include "ui/SongListView.h"
+
+namespace {
+
+constexpr int SplashMilliseconds = 1000;
+
+// Shows the splash for one second. Qt may paint it meanwhile; none of the
+// program's events exist yet, so none is handled.
+void ShowSplash(const QString& title)
+{
+    SplashWindow splash(title);
+    splash.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < SplashMilliseconds) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(10);
+    }
+}
+
+void ShowEngineError(GlobalState& state)
+{
+    ShowMessage(state, QString::fromUtf8("Error: ") +
+                           QString::fromStdString(AudioErrorText(BASS_ErrorGetCode())));
+}
+
+void Shutdown(GlobalState& state)
+{
+    if (state.LibraryList.Size() > 0) {
+        state.LibraryList.Clear();
+        if (state.Gadgets.LibraryView != nullptr)
+            state.Gadgets.LibraryView->RemoveAllRows();
+    }
+    state.PlayerState = NoSongLoaded;
+    BASS_Free();
+}
+
+}  // namespace
+
+int RunTornalux()
+{
+    GlobalState state;  // cleared: every value 0
+    // The command line is not read; Qt gets only the program name.
+    int argc = 1;
+    char name[] = "tornalux";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+
+    std::unique_ptr<Dialogs> dialogs = MakeHeadlessDialogsIfAsked();
+    if (!dialogs)
+        dialogs = std::make_unique<QtDialogs>();
+    state.Dialogs = dialogs.get();
+
+    SingleInstance guard;
+    if (!guard.Acquired()) {
+        ShowMessage(state, QString(), QString::fromUtf8(ProductTitle) + " Already started");
+        return 0;
+    }
+
+    const QString title = QString::fromStdString(WindowTitle());
+    ShowSplash(title);
+
+    MainWindow window(state, title);
+    state.Gadgets.Window = &window;
+
+    if (!BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
+        ShowMessage(state, "Error", "Cant initialize bass.dll");
+        return 0;
+    }
+    if (BASS_ErrorGetCode() != 0) {
+        ShowEngineError(state);
+        return 0;
+    }
+    BASS_GetInfo(&state.EngineInfo);
+    if (BASS_ErrorGetCode() != 0)
+        ShowEngineError(state);
+
+    state.SetStartValues();
+    state.Random.seed(static_cast<unsigned>(
+        std::chrono::system_clock::now().time_since_epoch().count()));
+
+    window.RegisterShortcuts();
+    if (!window.BuildListViews()) {
+        ShowMessage(state, "Error: Create Gadget list");
+        return 0;
+    }
+    window.BuildGadgets();
+    window.StartTickTimer();
+    window.BuildMenu();
+
+    if ((BASS_GetVersion() >> 16) != 0x0204) {
+        ShowMessage(state, "Incorrect Bass version loaded,Need Version 516 !");
+        Shutdown(state);
+        return 0;
+    }
+
+    CreateDatabase(state);
+    LoadLibrary(state, state.LibraryList, *state.Gadgets.LibraryView);
+
+    window.show();
+    window.activateWindow();
+    if (state.LibraryList.Size() == 0) {
+        if (state.Gadgets.ResetLibItem != nullptr)
+            state.Gadgets.ResetLibItem->setEnabled(false);
+        if (state.Gadgets.ResetDbItem != nullptr)
+            state.Gadgets.ResetDbItem->setEnabled(false);
+    }
+
+    // A polite kill (logout, Ctrl+C in a terminal) asks to close like the
+    // window's close button does.
+    TerminationSignals signals_(state.Queue);
+    RunMainLoop(state);
+    Shutdown(state);
+    return 0;
+}

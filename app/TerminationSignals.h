@@ -1,0 +1,19 @@
+// SIGTERM and SIGINT become a close request in the program's queue, so a
+// killed Tornalux still shuts down in order and ends with exit code 0.
+#pragma once
+
+#include <QObject>
+
+class EventQueue;
+class QSocketNotifier;
+
+class TerminationSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit TerminationSignals(EventQueue& queue);
+    ~TerminationSignals() override;
+
+private:
+    EventQueue& queue_;
+    QSocketNotifier* notifier_ = nullptr;
+};

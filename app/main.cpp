@@ -1,0 +1,7 @@
+// Tornalux: a desktop music library manager and player.
+#include "app/Startup.h"
+
+int main()
+{
+    return RunTornalux();
+}

@@ -1,0 +1,91 @@
+// The audio engine as the rest of Tornalux calls it: streams on song files,
+// play/pause/stop, byte positions, volume and pan, activity, output levels
+// and the raw ID3v1 block. Written for Tornalux over FFmpeg, SDL2 and TagLib.
+//
+// Contract shared by every call:
+// - Handles are 32-bit numbers; 0 means failure.
+// - Every call sets the calling thread's error code (BASS_ErrorGetCode);
+//   0 means success. The numbers are those of AudioErrorText.
+// - Positions and lengths count bytes of decoded 16-bit PCM in the stream's
+//   own sample rate and channel count.
+// - Callers use one thread (the GUI thread); playback runs on the engine's
+//   own threads.
+#pragma once
+
+#include <cstdint>
+
+using DWORD = uint32_t;
+using QWORD = uint64_t;
+using BOOL = int;
+using HSTREAM = DWORD;
+
+// Error codes the program relies on.
+enum : int {
+    BASS_OK = 0,
+    BASS_ERROR_MEM = 1,
+    BASS_ERROR_FILEOPEN = 2,
+    BASS_ERROR_DRIVER = 3,
+    BASS_ERROR_HANDLE = 5,
+    BASS_ERROR_FORMAT = 6,
+    BASS_ERROR_POSITION = 7,
+    BASS_ERROR_INIT = 8,
+    BASS_ERROR_ALREADY = 14,
+    BASS_ERROR_ILLTYPE = 19,
+    BASS_ERROR_ILLPARAM = 20,
+    BASS_ERROR_DEVICE = 23,
+    BASS_ERROR_NOPLAY = 24,
+    BASS_ERROR_NOTAVAIL = 37,
+    BASS_ERROR_FILEFORM = 41,
+    BASS_ERROR_UNKNOWN = -1,
+};
+
+enum : DWORD {
+    BASS_ACTIVE_STOPPED = 0,
+    BASS_ACTIVE_PLAYING = 1,
+    BASS_ACTIVE_STALLED = 2,
+    BASS_ACTIVE_PAUSED = 3,
+};
+
+enum : DWORD {
+    BASS_ATTRIB_VOL = 2,
+    BASS_ATTRIB_PAN = 3,
+};
+
+constexpr DWORD BASS_POS_BYTE = 0;
+constexpr DWORD BASS_TAG_ID3 = 0;
+constexpr DWORD BASS_SAMPLE_FX = 0x80;
+
+// What BASS_GetInfo reports about the output.
+struct BASS_INFO {
+    DWORD freq = 0;      // output sample rate
+    DWORD speakers = 0;  // output channels
+    DWORD latency = 0;   // milliseconds
+};
+
+DWORD BASS_GetVersion();  // 0x0204xxxx: version 2.4
+// device -1 opens the system's default output (SDL2) at `freq`.
+BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* window, void* clsid);
+BOOL BASS_GetInfo(BASS_INFO* info);
+BOOL BASS_Free();  // stops and releases every stream and the output
+int BASS_ErrorGetCode();
+
+// mem must be 0 (files only); file is a UTF-8 path; offset and length 0.
+// Flags 0 and BASS_SAMPLE_FX are accepted. Opens no decoder: the file is
+// probed for its format and length and its ID3v1 block is read.
+HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags);
+QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode);
+double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos);
+QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double seconds);
+// BASS_TAG_ID3: the 128-byte ID3v1 block, valid until BASS_Free; nullptr and
+// error 37 when the file has none.
+const char* BASS_ChannelGetTags(DWORD handle, DWORD tags);
+BOOL BASS_ChannelPlay(DWORD handle, BOOL restart);
+BOOL BASS_ChannelPause(DWORD handle);
+BOOL BASS_ChannelStop(DWORD handle);
+DWORD BASS_ChannelIsActive(DWORD handle);
+QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode);
+BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode);
+BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value);
+// Peak of the last ~20 ms sent out: left in the low 16 bits, right in the
+// high 16 bits, each 0..32768; 0xFFFFFFFF when the channel is not playing.
+DWORD BASS_ChannelGetLevel(DWORD handle);

@@ -1,0 +1,20 @@
+// Starting, pausing, stopping and moving the playlist's songs, and handing
+// the volume and pan settings to the engine. The record passed is the
+// Playlist's current element.
+#pragma once
+
+#include <cstdint>
+
+struct GlobalState;
+struct SongRecord;
+
+// Carries out an asked-for start (StartPending 1) from the beginning.
+void PlaySong(GlobalState& state, SongRecord& record);
+void StartPlaylistSong(GlobalState& state, int32_t index);
+void PauseOrResume(GlobalState& state, SongRecord& record);
+void StopSong(GlobalState& state, SongRecord& record);
+void SeekBack(SongRecord& record);
+void SeekForward(SongRecord& record);
+void SeekToSecond(SongRecord& record, double seconds);
+void ApplyVolume(GlobalState& state);
+void ApplyPan(GlobalState& state);

@@ -1,0 +1,3 @@
+#include "playback/TimerTick.h"
+
+void TimerTick(GlobalState&, const Event&) {}

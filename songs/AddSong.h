@@ -1,0 +1,15 @@
+// Turns one audio file into a new song of a list: placed by its likes, with
+// its stream, length and ID3v1 texts, stored when asked, shown as a row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class SongList;
+class SongListView;
+struct GlobalState;
+
+// folderPath ends in '/'; format is the extension as it is to be stored.
+void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
+             const std::string& fileName, const std::string& format, SongListView& view,
+             int32_t likes, bool store, bool numbered);

@@ -1,0 +1,34 @@
+// A tag text field of at most N characters, as ID3v1 lays them out: a longer
+// text keeps its first N characters, reading stops at the first zero byte,
+// and nothing is ever trimmed (padding blanks stay part of the text).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Length in bytes of the first `maxChars` UTF-8 characters of `text`.
+std::size_t Utf8PrefixBytes(std::string_view text, std::size_t maxChars);
+
+template <std::size_t N>
+class FixedText {
+public:
+    FixedText() = default;
+
+    // Stores `text` (UTF-8) up to its first zero byte, cut to N characters.
+    void Set(std::string_view text)
+    {
+        const std::size_t zero = text.find('\0');
+        if (zero != std::string_view::npos)
+            text = text.substr(0, zero);
+        value_.assign(text.substr(0, Utf8PrefixBytes(text, N)));
+    }
+
+    void Clear() { value_.clear(); }
+    const std::string& Text() const { return value_; }
+    bool Empty() const { return value_.empty(); }
+    static constexpr std::size_t Width = N;
+
+private:
+    std::string value_;
+};

@@ -1,0 +1,3 @@
+#include "songs/HandleDrop.h"
+
+void HandleDrop(GlobalState&, const Event&) {}

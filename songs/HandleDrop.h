@@ -1,0 +1,9 @@
+// Drag and drop: a library row dragged out, a library row dropped on the
+// playlist, files and folders dropped on the library.
+#pragma once
+
+struct Event;
+struct GlobalState;
+
+// Acts on DragStart gadget events from the library view and on drop events.
+void HandleDrop(GlobalState& state, const Event& event);

@@ -1,0 +1,42 @@
+// An ordered list of songs with a cursor that marks at most one element as
+// the current one. Callers walk or select the cursor and then read or write
+// the current element's fields, as the library and the playlist both do.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "songs/SongRecord.h"
+
+class SongList {
+public:
+    int32_t Size() const { return static_cast<int32_t>(items_.size()); }
+    // Position of the current element; -1 when none is current.
+    int32_t Index() const { return current_; }
+    // The current element, or nullptr.
+    SongRecord* Current() { return current_ < 0 ? nullptr : items_[current_].get(); }
+    // Element i without moving the cursor, or nullptr when out of range.
+    SongRecord* At(int32_t i) const;
+
+    SongRecord* Select(int32_t i);  // out of range: no current element afterwards
+    SongRecord* First();
+    SongRecord* Next();             // at the last element: nullptr, cursor stays
+    SongRecord* Previous();         // at the first element: nullptr, cursor stays
+    void Reset() { current_ = -1; }
+    // Inserts a new record after the current element (at the front when none
+    // is current) and makes it current.
+    SongRecord* Add();
+    // Removes the current element; the one before it becomes current (none
+    // when the first was removed). The record's stream is not released.
+    void DeleteCurrent();
+    void Clear();
+    void PushPosition();
+    void PopPosition();
+
+private:
+    std::vector<std::unique_ptr<SongRecord>> items_;
+    int32_t current_ = -1;
+    // Saved positions remember the element itself, so they survive inserts.
+    std::vector<const SongRecord*> saved_;
+};

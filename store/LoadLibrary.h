@@ -1,0 +1,9 @@
+// Fills the library list and view from the Music table, forgetting songs
+// whose files are gone.
+#pragma once
+
+class SongList;
+class SongListView;
+struct GlobalState;
+
+void LoadLibrary(GlobalState& state, SongList& list, SongListView& view);

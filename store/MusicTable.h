@@ -1,0 +1,17 @@
+// The Music table and the statements that change it. Every operation opens
+// the database at DatabasePath() anew into the one connection slot and
+// reports failures in message boxes; none stops the program.
+#pragma once
+
+#include <string>
+
+struct GlobalState;
+struct SongRecord;
+
+// Makes the database file and the Music table when nothing is at the path.
+void CreateDatabase(GlobalState& state);
+void InsertSong(GlobalState& state, const SongRecord& record);
+// Deletes the rows of this song (same folder and file name).
+void DeleteSongRows(GlobalState& state, const SongRecord& record);
+// Stores the record's Likes in the rows of this song.
+void StoreLikes(GlobalState& state, const SongRecord& record);

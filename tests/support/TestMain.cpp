@@ -1,0 +1,12 @@
+// Test main for every test program: a QApplication (offscreen in ./dev test)
+// so that widget tests can build real windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,28 @@
+// Every interaction that blocks on the user goes through here: message boxes,
+// the search input box and the row drag out of the library. The real one is
+// modal Qt; tests install a recorder that never blocks.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A modal box with one OK button.
+    virtual void ShowMessage(const QString& title, const QString& text) = 0;
+    // A modal input box; the empty text when cancelled.
+    virtual QString AskText(const QString& title, const QString& prompt) = 0;
+    // A text drag with the copy action, started from `source`; returns when
+    // the user drops or cancels (the drop arrives later as an event).
+    virtual void BeginTextDrag(QWidget* source, const QString& text) = 0;
+};
+
+// The real, modal Qt boxes.
+class QtDialogs : public Dialogs {
+public:
+    void ShowMessage(const QString& title, const QString& text) override;
+    QString AskText(const QString& title, const QString& prompt) override;
+    void BeginTextDrag(QWidget* source, const QString& text) override;
+};

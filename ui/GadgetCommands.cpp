@@ -1,0 +1,3 @@
+#include "ui/GadgetCommands.h"
+
+void HandleGadgetEvent(GlobalState&, const Event&) {}

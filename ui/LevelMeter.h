@@ -1,0 +1,23 @@
+// A smooth vertical bar for the output level, 0..32000, whose bar colour
+// follows the level. Setting the same value or colour again does not repaint.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class LevelMeter : public QWidget {
+    Q_OBJECT
+public:
+    explicit LevelMeter(QWidget* parent = nullptr);
+    void SetValue(int value);  // clamped to 0..32000 when drawn
+    int Value() const { return value_; }
+    void SetBarColor(const QColor& color);
+    QColor BarColor() const { return barColor_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int value_ = 0;
+    QColor barColor_{255, 0, 0};
+};

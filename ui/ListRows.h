@@ -1,0 +1,27 @@
+// How songs are written as rows of the list views, and the row operations:
+// row i of a view always shows element i of its list.
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+
+class SongList;
+class SongListView;
+struct GlobalState;
+struct SongRecord;
+
+// The row text: fields joined by '\n' (running number first when numbered,
+// the genre, year and comment fields when extended).
+QString SongRowText(const SongRecord& song, int32_t position, bool extended, bool numbered);
+
+void AddSongRow(const SongRecord& song, int32_t position, bool extended, SongListView& view,
+                bool numbered);
+// The selected row, -1 when none; "List empty" and 0 for a view without rows.
+int32_t SelectedRow(GlobalState& state, SongListView& view);
+// Makes `row` the top visible row; row 0 does not scroll.
+void ScrollRowToTop(SongListView& view, int32_t row);
+int32_t RemoveSongRow(GlobalState& state, SongList& list, int32_t row, SongListView& view);
+void DeleteSelectedSong(GlobalState& state, SongList& list, SongListView& view, bool fromDatabase);
+void DeleteAllSongs(GlobalState& state, SongList& list, SongListView& view);
+void RaiseLikes(GlobalState& state, SongList& list, int32_t amount, SongListView& view);

@@ -1,0 +1,33 @@
+// The main window: 890 x 550 client area, centred, white, fixed size, with
+// every gadget, the status bar, the menu, the shortcuts and the tick timer.
+// Each widget signal becomes an event in the program's queue; nothing here
+// calls a handler.
+#pragma once
+
+#include <QMainWindow>
+
+struct GlobalState;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Created hidden, with the window title and the white background; fills
+    // state.Gadgets.Window.
+    MainWindow(GlobalState& state, const QString& title);
+
+    void RegisterShortcuts();
+    // Both list views with their columns, colours and drop targets; false when
+    // either could not be made.
+    bool BuildListViews();
+    // The status bar and all other gadgets, reading Volume and Pan.
+    void BuildGadgets();
+    void StartTickTimer();  // timer 123, every 10 ms
+    void BuildMenu();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;  // queues CloseWindowEvent only
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    GlobalState& state_;
+};

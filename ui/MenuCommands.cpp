@@ -1,0 +1,3 @@
+#include "ui/MenuCommands.h"
+
+void HandleMenuEvent(GlobalState&, const Event&) {}

@@ -1,0 +1,51 @@
+// A list view in report form over a row model that keeps each row's texts as
+// they were written (running numbers included): one selected row, whole-row
+// selection, a header, cell colours, no per-row widgets.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QTreeView>
+
+class RowModel;
+
+class SongListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit SongListView(QWidget* parent = nullptr);
+
+    int RowCount() const;
+    // Inserts a row whose fields are separated by '\n'; field i fills column i
+    // and fields beyond the last column are kept but not shown. A position at
+    // or past the end appends.
+    void InsertRow(int position, const QString& rowText);
+    // Rewrites an existing row's texts; its place and cell colours stay.
+    void SetRowText(int row, const QString& rowText);
+    QString RowText(int row) const;
+    QString CellText(int row, int column) const;
+    void RemoveRow(int row);
+    void RemoveAllRows();
+    // Colours of one cell; columns the view does not have are skipped.
+    void SetCellColors(int row, int column, const QColor& text, const QColor& background);
+    QColor CellTextColor(int row, int column) const;  // invalid when never set
+
+    bool IsRowSelected(int row) const;
+    void SelectRow(int row);  // selects and focuses, replacing any selection; no event
+    // Scrolls so that the content moves up by `pixels` from the top.
+    void ScrollByPixels(int pixels);
+    // Offset of the row's top edge from the top of the client area, header included.
+    int RowTopOffset(int row) const;
+    int TopVisibleRow() const;
+
+    void AddColumn(const QString& title, int width);
+    void RemoveLastColumn();
+    int ColumnCount() const;
+    QString ColumnTitle(int column) const;
+
+signals:
+    // Raised for the program's events: a double-click, a row drag beginning.
+    void DoubleClicked();
+    void RowDragStarted();
+    // Dropped files (paths joined by '\n') or text.
+    void Dropped(bool isFiles, const QString& payload);
+};
