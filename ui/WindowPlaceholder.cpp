@@ -2,7 +2,6 @@
 #include <QCloseEvent>
 
 #include "app/GlobalState.h"
-#include "ui/LevelMeter.h"
 #include "ui/MainWindow.h"
 #include "ui/SongListView.h"
 #include "ui/SplashWindow.h"
@@ -19,5 +18,3 @@ void MainWindow::timerEvent(QTimerEvent*) {}
 SongListView::SongListView(QWidget* parent) : QTreeView(parent) {}
 int SongListView::RowCount() const { return 0; }
 void SongListView::RemoveAllRows() {}
-LevelMeter::LevelMeter(QWidget* parent) : QWidget(parent) {}
-void LevelMeter::paintEvent(QPaintEvent*) {}
