@@ -14,6 +14,10 @@ class SongListView : public QTreeView {
 public:
     explicit SongListView(QWidget* parent = nullptr);
 
+    // What may be dropped on the view (always with the copy action).
+    enum class DropKind { None, Files, Text };
+    void AcceptDrops(DropKind kind);
+
     int RowCount() const;
     // Inserts a row whose fields are separated by '\n'; field i fills column i
     // and fields beyond the last column are kept but not shown. A position at
