@@ -1,23 +1,422 @@
-// Placeholder until the engine lands: every call fails with "init not called".
+// The engine calls. Design note:
+//
+// The caller (the GUI thread) owns the stream registry; every call takes the
+// engine lock, so tests on other threads are safe too. A stream is idle
+// (no file, no decoder, a few hundred bytes) until it is played; playing
+// gives it a Voice: a ring that the decoder thread fills and the output's
+// Mixer drains. Stop, end or BASS_Free take the voice away again.
+//
+// Stream states as BASS_ChannelIsActive reports them:
+//   no voice, or voice Ended            -> 0 stopped
+//   voice, ring dry, decoder not done   -> 2 stalled
+//   voice Paused                        -> 3 paused
+//   otherwise                           -> 1 playing
 #include "engine/Engine.h"
 
-namespace { thread_local int lastError = 0; int Fail() { lastError = BASS_ERROR_INIT; return 0; } }
-DWORD BASS_GetVersion() { lastError = 0; return 0x02040000; }
-BOOL BASS_Init(int, DWORD, DWORD, void*, void*) { lastError = 0; return 1; }
-BOOL BASS_GetInfo(BASS_INFO*) { lastError = 0; return 1; }
-BOOL BASS_Free() { lastError = 0; return 1; }
-int BASS_ErrorGetCode() { return lastError; }
-HSTREAM BASS_StreamCreateFile(BOOL, const void*, QWORD, QWORD, DWORD) { return Fail(); }
-QWORD BASS_ChannelGetLength(DWORD, DWORD) { return Fail(); }
-double BASS_ChannelBytes2Seconds(DWORD, QWORD) { return Fail(); }
-QWORD BASS_ChannelSeconds2Bytes(DWORD, double) { return Fail(); }
-const char* BASS_ChannelGetTags(DWORD, DWORD) { Fail(); return nullptr; }
-BOOL BASS_ChannelPlay(DWORD, BOOL) { return Fail(); }
-BOOL BASS_ChannelPause(DWORD) { return Fail(); }
-BOOL BASS_ChannelStop(DWORD) { return Fail(); }
-DWORD BASS_ChannelIsActive(DWORD) { return Fail(); }
-QWORD BASS_ChannelGetPosition(DWORD, DWORD) { return Fail(); }
-BOOL BASS_ChannelSetPosition(DWORD, QWORD, DWORD) { return Fail(); }
-BOOL BASS_ChannelSetAttribute(DWORD, DWORD, float) { return Fail(); }
-DWORD BASS_ChannelGetLevel(DWORD) { Fail(); return 0xFFFFFFFF; }
-BOOL EngineInitManual(DWORD) { return 1; }
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/DecoderThread.h"
+#include "engine/ErrorCode.h"
+#include "engine/ManualOutput.h"
+#include "engine/Mixer.h"
+#include "engine/Probe.h"
+#include "engine/SdlOutput.h"
+#include "engine/StreamRegistry.h"
+#include "engine/Voice.h"
+
+namespace {
+
+constexpr DWORD Version = 0x02040000;
+constexpr DWORD LowestRate = 8000, HighestRate = 384000;
+// Frames mixed per step of a manual render; at most half a ring.
+constexpr size_t ManualChunkFrames = 4096;
+
+struct EngineState {
+    std::recursive_mutex mutex;
+    StreamRegistry streams;
+    Mixer mixer;
+    std::unique_ptr<AudioOutput> output;
+    std::unique_ptr<DecoderThread> decoders;
+    bool manual = false;
+    std::vector<DWORD> sounding;  // handles of streams that have a voice
+};
+
+EngineState& State()
+{
+    static EngineState state;
+    return state;
+}
+
+bool Initialized(const EngineState& state) { return state.output != nullptr; }
+
+void ReleaseVoice(EngineState& state, DWORD handle, Stream& stream)
+{
+    const std::shared_ptr<Voice> voice = std::move(stream.Sound);
+    {
+        OutputLock lock(*state.output);
+        state.mixer.Remove(voice.get());
+    }
+    state.decoders->Remove(voice.get());
+    std::erase(state.sounding, handle);
+}
+
+// Voices whose last frame went out are taken away; their stream keeps the
+// end position, and a later resume starts over.
+void RetireEnded(EngineState& state)
+{
+    for (size_t i = state.sounding.size(); i-- > 0;) {
+        const DWORD handle = state.sounding[i];
+        Stream* stream = state.streams.Find(handle);
+        if (!stream || !stream->Sound || !stream->Sound->Ended.load(std::memory_order_acquire))
+            continue;
+        stream->PositionBytes = stream->Sound->PositionBytes();
+        stream->AtEnd = true;
+        ReleaseVoice(state, handle, *stream);
+    }
+}
+
+// Looks up a stream for a channel call: error 8 before init, 5 for a bad handle.
+Stream* Channel(EngineState& state, DWORD handle)
+{
+    if (!Initialized(state))
+        return Fail<Stream*>(BASS_ERROR_INIT, nullptr);
+    RetireEnded(state);
+    Stream* stream = state.streams.Find(handle);
+    if (!stream)
+        return Fail<Stream*>(BASS_ERROR_HANDLE, nullptr);
+    return stream;
+}
+
+BOOL Start(EngineState& state, std::unique_ptr<AudioOutput> output, bool manual)
+{
+    state.output = std::move(output);
+    state.manual = manual;
+    state.streams.Clear();
+    state.decoders = std::make_unique<DecoderThread>(*state.output);
+    return Succeed<BOOL>(1);
+}
+
+}  // namespace
+
+DWORD BASS_GetVersion() { return Succeed(Version); }
+
+BOOL BASS_Init(int device, DWORD freq, DWORD, void*, void*)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (Initialized(state))
+        return Fail<BOOL>(BASS_ERROR_ALREADY, 0);
+    if (device != -1 && device != 1)
+        return Fail<BOOL>(BASS_ERROR_DEVICE, 0);
+    if (freq < LowestRate || freq > HighestRate)
+        return Fail<BOOL>(BASS_ERROR_FREQ, 0);
+    auto output = std::make_unique<SdlOutput>();
+    if (const int error = output->Open(freq, state.mixer); error != BASS_OK)
+        return Fail<BOOL>(error, 0);
+    return Start(state, std::move(output), false);
+}
+
+BOOL EngineInitManual(DWORD freq)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (Initialized(state))
+        return Fail<BOOL>(BASS_ERROR_ALREADY, 0);
+    if (freq < LowestRate || freq > HighestRate)
+        return Fail<BOOL>(BASS_ERROR_FREQ, 0);
+    return Start(state, std::make_unique<ManualOutput>(freq), true);
+}
+
+BOOL BASS_GetInfo(BASS_INFO* info)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!Initialized(state))
+        return Fail<BOOL>(BASS_ERROR_INIT, 0);
+    if (!info)
+        return Fail<BOOL>(BASS_ERROR_ILLPARAM, 0);
+    info->freq = state.output->Rate();
+    info->speakers = 2;
+    info->latency = state.output->LatencyMs();
+    return Succeed<BOOL>(1);
+}
+
+BOOL BASS_Free()
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!Initialized(state))
+        return Fail<BOOL>(BASS_ERROR_INIT, 0);
+    // Output first: once it is closed nothing mixes any more.
+    state.output.reset();
+    state.decoders.reset();
+    state.mixer.Clear();
+    state.sounding.clear();
+    state.streams.Clear();
+    return Succeed<BOOL>(1);
+}
+
+int BASS_ErrorGetCode() { return ErrorCode(); }
+
+HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!Initialized(state))
+        return Fail<HSTREAM>(BASS_ERROR_INIT, 0);
+    if (mem || offset != 0 || length != 0)
+        return Fail<HSTREAM>(BASS_ERROR_ILLPARAM, 0);
+    if (!file)
+        return Fail<HSTREAM>(BASS_ERROR_FILEOPEN, 0);
+    const std::string path(static_cast<const char*>(file));
+    const ProbeResult probe = ProbeFile(path);
+    if (probe.ErrorCode != BASS_OK)
+        return Fail<HSTREAM>(probe.ErrorCode, 0);
+    Stream stream;
+    stream.Path = path;
+    stream.Path.shrink_to_fit();
+    stream.SampleRate = probe.SampleRate;
+    stream.Channels = probe.Channels;
+    stream.LengthBytes = probe.LengthFrames * stream.BytesPerFrame();
+    stream.HasId3v1 = probe.HasId3v1;
+    stream.Id3v1 = probe.Id3v1;
+    const HSTREAM handle = state.streams.Add(std::move(stream));
+    if (handle == 0)
+        return Fail<HSTREAM>(BASS_ERROR_MEM, 0);
+    return Succeed(handle);
+}
+
+QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    Stream* stream = Channel(state, handle);
+    if (!stream)
+        return 0;
+    if (mode != BASS_POS_BYTE)
+        return Fail<QWORD>(BASS_ERROR_ILLTYPE, 0);
+    return Succeed(stream->LengthBytes);
+}
+
+double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    Stream* stream = Channel(state, handle);
+    if (!stream)
+        return 0;
+    return Succeed(static_cast<double>(pos) / (static_cast<double>(stream->SampleRate) * stream->BytesPerFrame()));
+}
+
+QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double seconds)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    Stream* stream = Channel(state, handle);
+    if (!stream)
+        return 0;
+    const double frames = std::floor(seconds * stream->SampleRate);
+    if (!(frames >= 0) || frames > 1e15)
+        return Fail<QWORD>(BASS_ERROR_ILLPARAM, 0);
+    return Succeed(static_cast<QWORD>(frames) * stream->BytesPerFrame());
+}
+
+const char* BASS_ChannelGetTags(DWORD handle, DWORD tags)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    Stream* stream = Channel(state, handle);
+    if (!stream)
+        return nullptr;
+    if (tags != BASS_TAG_ID3 || !stream->HasId3v1)
+        return Fail<const char*>(BASS_ERROR_NOTAVAIL, nullptr);
+    return Succeed<const char*>(stream->Id3v1.data());
+}
+
+BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    Stream* stream = Channel(state, handle);
+    if (!stream)
+        return 0;
+    if (stream->Sound && !restart) {
+        stream->Sound->Paused.store(false, std::memory_order_release);
+        return Succeed<BOOL>(1);
+    }
+    if (stream->Sound)
+        ReleaseVoice(state, handle, *stream);
+    const uint64_t start = restart || stream->AtEnd ? 0 : stream->PositionBytes;
+    auto voice = std::make_shared<Voice>(stream->Path, stream->SampleRate, stream->BytesPerFrame(),
+                                         stream->LengthBytes, start, state.output->Rate(), stream->Volume, stream->Pan);
+    stream->Sound = voice;
+    stream->PositionBytes = start;
+    stream->AtEnd = false;
+    state.sounding.push_back(handle);
+    {
+        OutputLock lock(*state.output);
+        state.mixer.Add(voice);
+    }
+    state.decoders->Add(voice);
+    return Succeed<BOOL>(1);
+}
+
+BOOL BASS_ChannelPause(DWORD handle)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    Stream* stream = Channel(state, handle);
+    if (!stream)
+        return 0;
+    if (!stream->Sound)
+        return Fail<BOOL>(BASS_ERROR_NOPLAY, 0);
+    if (stream->Sound->Paused.exchange(true, std::memory_order_acq_rel))
+        return Fail<BOOL>(BASS_ERROR_ALREADY, 0);
+    return Succeed<BOOL>(1);
+}
+
+BOOL BASS_ChannelStop(DWORD handle)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    Stream* stream = Channel(state, handle);
+    if (!stream)
+        return 0;
+    if (stream->Sound) {
+        stream->PositionBytes = stream->Sound->PositionBytes();
+        ReleaseVoice(state, handle, *stream);
+    }
+    return Succeed<BOOL>(1);
+}
+
+DWORD BASS_ChannelIsActive(DWORD handle)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    Stream* stream = Channel(state, handle);
+    if (!stream)
+        return BASS_ACTIVE_STOPPED;
+    SetErrorCode(BASS_OK);
+    const Voice* voice = stream->Sound.get();
+    if (!voice)
+        return BASS_ACTIVE_STOPPED;
+    if (voice->Paused.load(std::memory_order_acquire))
+        return BASS_ACTIVE_PAUSED;
+    if (!voice->DecodeFinished.load(std::memory_order_acquire) && voice->Ring.Readable() == 0)
+        return BASS_ACTIVE_STALLED;
+    return BASS_ACTIVE_PLAYING;
+}
+
+QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    Stream* stream = Channel(state, handle);
+    if (!stream)
+        return 0;
+    if (mode != BASS_POS_BYTE)
+        return Fail<QWORD>(BASS_ERROR_ILLTYPE, 0);
+    return Succeed(stream->Sound ? stream->Sound->PositionBytes() : stream->PositionBytes);
+}
+
+BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    Stream* stream = Channel(state, handle);
+    if (!stream)
+        return 0;
+    if (mode != BASS_POS_BYTE)
+        return Fail<BOOL>(BASS_ERROR_ILLTYPE, 0);
+    // Past the end, or a "negative" position that wrapped around: refused,
+    // and the song goes on where it was.
+    if (pos > stream->LengthBytes)
+        return Fail<BOOL>(BASS_ERROR_POSITION, 0);
+    pos -= pos % stream->BytesPerFrame();
+    if (stream->Sound) {
+        stream->Sound->SeekRequest.store(static_cast<int64_t>(pos), std::memory_order_release);
+        state.decoders->Kick();
+    } else {
+        stream->PositionBytes = pos;
+        stream->AtEnd = false;
+    }
+    return Succeed<BOOL>(1);
+}
+
+BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    Stream* stream = Channel(state, handle);
+    if (!stream)
+        return 0;
+    if (std::isnan(value))
+        return Fail<BOOL>(BASS_ERROR_ILLPARAM, 0);
+    if (attrib == BASS_ATTRIB_VOL) {
+        stream->Volume = std::clamp(value, 0.0f, 1.0f);
+        if (stream->Sound)
+            stream->Sound->Volume.store(stream->Volume, std::memory_order_relaxed);
+    } else if (attrib == BASS_ATTRIB_PAN) {
+        stream->Pan = std::clamp(value, -1.0f, 1.0f);
+        if (stream->Sound)
+            stream->Sound->Pan.store(stream->Pan, std::memory_order_relaxed);
+    } else {
+        return Fail<BOOL>(BASS_ERROR_ILLTYPE, 0);
+    }
+    return Succeed<BOOL>(1);
+}
+
+DWORD BASS_ChannelGetLevel(DWORD handle)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    Stream* stream = Channel(state, handle);
+    if (!stream)
+        return 0xFFFFFFFF;
+    const Voice* voice = stream->Sound.get();
+    if (!voice || voice->Paused.load(std::memory_order_acquire))
+        return Fail<DWORD>(BASS_ERROR_NOPLAY, 0xFFFFFFFF);
+    return Succeed(voice->Level());
+}
+
+std::vector<int16_t> EngineRenderManual(DWORD frames)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!Initialized(state) || !state.manual)
+        return Fail(BASS_ERROR_INIT, std::vector<int16_t>{});
+    std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+    for (size_t done = 0; done < frames;) {
+        const size_t chunk = std::min<size_t>(frames - done, ManualChunkFrames);
+        // Wait until every sounding voice can deliver the chunk or has ended,
+        // as if the decoders were infinitely fast. The deadline only guards
+        // against a decoder that hangs.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            bool ready = true;
+            {
+                OutputLock outputLock(*state.output);
+                for (const std::shared_ptr<Voice>& voice : state.mixer.Voices()) {
+                    if (voice->Ended.load() || voice->Paused.load())
+                        continue;
+                    const bool seeking = voice->SeekRequest.load() != NoSeek;
+                    if (seeking || (!voice->DecodeFinished.load() && voice->Ring.Readable() < chunk))
+                        ready = false;
+                }
+            }
+            if (ready || std::chrono::steady_clock::now() > deadline)
+                break;
+            state.decoders->Kick();
+            state.decoders->WaitForProgress(5);
+        }
+        OutputLock outputLock(*state.output);
+        state.mixer.Mix(out.data() + done * 2, chunk);
+        done += chunk;
+    }
+    return Succeed(std::move(out));
+}

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
+#include "engine/AudioOutput.h"
 #include "engine/Engine.h"
 
 // Like BASS_Init, but over the manual output (stereo, 16-bit, `freq` Hz).
@@ -15,3 +17,17 @@ BOOL EngineInitManual(DWORD freq);
 // the real output thread would, and returns them interleaved (left, right).
 // Waits for the decoders as needed, so the result never depends on timing.
 std::vector<int16_t> EngineRenderManual(DWORD frames);
+
+// The output behind EngineInitManual: mixing happens on the caller's thread.
+class ManualOutput : public AudioOutput {
+public:
+    explicit ManualOutput(uint32_t rate) : rate_(rate) {}
+    uint32_t Rate() const override { return rate_; }
+    uint32_t LatencyMs() const override { return 0; }
+    void Lock() override { mutex_.lock(); }
+    void Unlock() override { mutex_.unlock(); }
+
+private:
+    uint32_t rate_;
+    std::mutex mutex_;
+};

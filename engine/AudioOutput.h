@@ -1,0 +1,29 @@
+// What an output backend offers the engine: a device that pulls mixed
+// stereo 16-bit frames from the Mixer on its own schedule.
+#pragma once
+
+#include <cstdint>
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+
+    virtual uint32_t Rate() const = 0;       // frames per second
+    virtual uint32_t LatencyMs() const = 0;  // length of one device buffer
+    // While locked the output does not mix, so voices can be added, removed
+    // or reset. Never held across decoding or file access.
+    virtual void Lock() = 0;
+    virtual void Unlock() = 0;
+};
+
+// Holds an output's lock for a scope.
+class OutputLock {
+public:
+    explicit OutputLock(AudioOutput& output) : output_(output) { output_.Lock(); }
+    ~OutputLock() { output_.Unlock(); }
+    OutputLock(const OutputLock&) = delete;
+    OutputLock& operator=(const OutputLock&) = delete;
+
+private:
+    AudioOutput& output_;
+};

@@ -1,0 +1,45 @@
+// The one thread that decodes: it opens each sounding voice's decoder, keeps
+// its ring filled, carries out seeks and closes the decoder at the end.
+// The caller thread never decodes and the output thread never waits for it.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class AudioOutput;
+class Voice;
+
+class DecoderThread {
+public:
+    explicit DecoderThread(AudioOutput& output);
+    ~DecoderThread();  // stops and joins the thread
+    DecoderThread(const DecoderThread&) = delete;
+    DecoderThread& operator=(const DecoderThread&) = delete;
+
+    void Add(const std::shared_ptr<Voice>& voice);
+    void Remove(const Voice* voice);
+    // Asks for a pass now instead of at the next poll.
+    void Kick();
+    // Waits until the thread finished a pass that did some work, or `ms` passed.
+    void WaitForProgress(int ms);
+
+private:
+    void Run();
+    // One round of work for one voice; true when something was done.
+    bool Service(Voice& voice);
+    void ApplySeek(Voice& voice, int64_t bytes);
+    void OpenSource(Voice& voice);
+
+    AudioOutput& output_;
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::condition_variable progress_;
+    std::vector<std::shared_ptr<Voice>> voices_;
+    bool kicked_ = false;
+    bool stopping_ = false;
+    unsigned long passes_ = 0;
+    std::thread thread_;
+};

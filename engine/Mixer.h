@@ -1,0 +1,27 @@
+// Sums the sounding voices into the output's stereo 16-bit frames.
+//
+// Mix runs on the output thread with the output locked; Add and Remove are
+// called by other threads with the output locked. Mix never allocates,
+// decodes or touches files: it only drains rings.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Voice;
+
+class Mixer {
+public:
+    Mixer();
+    void Add(const std::shared_ptr<Voice>& voice);
+    void Remove(const Voice* voice);
+    void Clear();
+    // Fills `frames` interleaved stereo frames; silence where nothing plays.
+    void Mix(int16_t* out, size_t frames);
+    const std::vector<std::shared_ptr<Voice>>& Voices() const { return voices_; }
+
+private:
+    std::vector<std::shared_ptr<Voice>> voices_;
+};

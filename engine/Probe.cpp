@@ -1,0 +1,128 @@
+// Cheap probe of a song file: TagLib's fast audio properties (no decoding)
+// and the last 128 bytes, all read through one open of the file.
+#include "engine/Probe.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include <taglib/asffile.h>
+#include <taglib/fileref.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tdebuglistener.h>
+#include <taglib/tfilestream.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
+
+#include "engine/Engine.h"
+
+namespace {
+
+// TagLib reports broken files on stderr in some builds; a damaged song is an
+// ordinary event here and is reported through the error code instead.
+class SilentDebugListener : public TagLib::DebugListener {
+public:
+    void printMessage(const TagLib::String&) override {}
+};
+
+void SilenceTagLib()
+{
+    static SilentDebugListener listener;
+    static bool installed = (TagLib::setDebugListener(&listener), true);
+    (void)installed;
+}
+
+std::unique_ptr<TagLib::File> OpenByExtension(TagLib::IOStream& stream, const std::string& extension)
+{
+    constexpr auto style = TagLib::AudioProperties::Fast;
+    if (extension == "mp3" || extension == "mp2" || extension == "mpga")
+        return std::make_unique<TagLib::MPEG::File>(&stream, TagLib::ID3v2::FrameFactory::instance(), true, style);
+    if (extension == "ogg" || extension == "oga")
+        return std::make_unique<TagLib::Ogg::Vorbis::File>(&stream, true, style);
+    if (extension == "wma" || extension == "asf")
+        return std::make_unique<TagLib::ASF::File>(&stream, true, style);
+    if (extension == "wav")
+        return std::make_unique<TagLib::RIFF::WAV::File>(&stream, true, style);
+    return nullptr;
+}
+
+bool ReadProperties(TagLib::File* file, ProbeResult& result)
+{
+    if (!file || !file->isValid() || !file->audioProperties())
+        return false;
+    const TagLib::AudioProperties& properties = *file->audioProperties();
+    if (properties.sampleRate() <= 0 || properties.sampleRate() > 768000 || properties.channels() <= 0 ||
+        properties.channels() > 32 || properties.lengthInMilliseconds() < 0)
+        return false;
+    result.SampleRate = static_cast<uint32_t>(properties.sampleRate());
+    result.Channels = static_cast<uint32_t>(properties.channels());
+    if (auto* wav = dynamic_cast<const TagLib::RIFF::WAV::Properties*>(&properties); wav && wav->sampleFrames() > 0)
+        result.LengthFrames = wav->sampleFrames();
+    else
+        result.LengthFrames = static_cast<uint64_t>(properties.lengthInMilliseconds()) * result.SampleRate / 1000;
+    return true;
+}
+
+void ReadId3v1(TagLib::IOStream& stream, ProbeResult& result)
+{
+    const long length = stream.length();
+    if (length < static_cast<long>(Id3v1BlockSize))
+        return;
+    stream.seek(-static_cast<long>(Id3v1BlockSize), TagLib::IOStream::End);
+    const TagLib::ByteVector block = stream.readBlock(Id3v1BlockSize);
+    if (block.size() != Id3v1BlockSize || !block.startsWith("TAG"))
+        return;
+    std::memcpy(result.Id3v1.data(), block.data(), Id3v1BlockSize);
+    result.HasId3v1 = true;
+}
+
+}  // namespace
+
+std::string FileExtension(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return extension;
+}
+
+ProbeResult ProbeStream(TagLib::IOStream& stream, const std::string& extension)
+{
+    SilenceTagLib();
+    ProbeResult result;
+    ReadId3v1(stream, result);
+    bool understood = false;
+    if (auto file = OpenByExtension(stream, extension))
+        understood = ReadProperties(file.get(), result);
+    if (!understood) {
+        // Wrong or unknown extension: let the contents decide.
+        stream.seek(0);
+        TagLib::FileRef byContent(&stream, true, TagLib::AudioProperties::Fast);
+        understood = ReadProperties(byContent.file(), result);
+    }
+    if (!understood)
+        result.ErrorCode = BASS_ERROR_FILEFORM;
+    return result;
+}
+
+ProbeResult ProbeFile(const std::string& path)
+{
+    ProbeResult result;
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.ErrorCode = BASS_ERROR_FILEOPEN;
+        return result;
+    }
+    TagLib::FileStream stream(path.c_str(), true);
+    if (!stream.isOpen()) {
+        result.ErrorCode = BASS_ERROR_FILEOPEN;
+        return result;
+    }
+    return ProbeStream(stream, FileExtension(path));
+}

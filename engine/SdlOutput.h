@@ -1,0 +1,34 @@
+// The real output: SDL2's default audio device (PipeWire, PulseAudio, ALSA,
+// or SDL_AUDIODRIVER's choice such as dummy or disk), stereo 16-bit.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/AudioOutput.h"
+
+class Mixer;
+
+class SdlOutput : public AudioOutput {
+public:
+    SdlOutput() = default;
+    ~SdlOutput() override;
+    SdlOutput(const SdlOutput&) = delete;
+    SdlOutput& operator=(const SdlOutput&) = delete;
+
+    // Opens the default device at `rate` and starts pulling from `mixer`.
+    // Returns an engine error code, 0 on success.
+    int Open(uint32_t rate, Mixer& mixer);
+
+    uint32_t Rate() const override { return rate_; }
+    uint32_t LatencyMs() const override { return latencyMs_; }
+    void Lock() override;
+    void Unlock() override;
+
+private:
+    static void Callback(void* mixer, uint8_t* stream, int length);
+
+    uint32_t device_ = 0;
+    bool subsystemStarted_ = false;
+    uint32_t rate_ = 0;
+    uint32_t latencyMs_ = 0;
+};

@@ -1,0 +1,29 @@
+// One stream as the engine keeps it between plays: what the probe found,
+// where to resume, the attributes, and the voice while it sounds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Probe.h"
+
+class Voice;
+
+struct Stream {
+    std::string Path;
+    uint32_t SampleRate = 0;
+    uint32_t Channels = 0;
+    uint64_t LengthBytes = 0;      // 16-bit PCM at SampleRate and Channels
+    uint64_t PositionBytes = 0;    // where a resume starts while no voice exists
+    bool AtEnd = false;            // played to its end: a resume starts over
+    float Volume = 1.0f;
+    float Pan = 0.0f;
+    bool HasId3v1 = false;
+    std::array<char, Id3v1BlockSize> Id3v1{};
+    // Present from play until stop or end; it owns the decoder and buffers.
+    std::shared_ptr<Voice> Sound;
+
+    uint32_t BytesPerFrame() const { return Channels * 2; }
+};

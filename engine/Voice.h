@@ -1,0 +1,64 @@
+// A stream while it sounds: the ring the decoder thread fills and the mixer
+// drains, the attributes the mixer applies, its levels and its position.
+//
+// Threads: the engine (caller) thread creates it and changes Paused, Volume,
+// Pan and SeekRequest; the decoder thread owns Source and fills Ring; the
+// output thread reads Ring and updates FramesPlayed, levels and Ended.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/RingBuffer.h"
+
+class Decoder;
+
+constexpr int64_t NoSeek = -1;
+
+class Voice {
+public:
+    Voice(const std::string& path, uint32_t sourceRate, uint32_t bytesPerFrame, uint64_t lengthBytes,
+          uint64_t startBytes, uint32_t outputRate, float volume, float pan);
+    ~Voice();
+
+    // Byte position in the stream's own format of what the output has sent.
+    uint64_t PositionBytes() const;
+    // Peak of the last ~20 ms sent: left low 16 bits, right high 16 bits.
+    uint32_t Level() const;
+    // Output thread: records that `frames` frames went out with the given peaks.
+    void NoteSent(size_t frames, uint32_t peakLeft, uint32_t peakRight);
+    // Whether the decoder has nothing more and everything went out.
+    bool Drained() const { return DecodeFinished.load(std::memory_order_acquire) && Ring.Readable() == 0; }
+
+    const std::string Path;
+    const uint32_t SourceRate;
+    const uint32_t BytesPerFrame;
+    const uint64_t LengthBytes;
+    const uint32_t OutputRate;
+
+    RingBuffer Ring;
+    std::atomic<bool> Paused{false};
+    std::atomic<bool> DecodeFinished{false};  // decoder delivered its last frame (or failed)
+    std::atomic<bool> Ended{false};           // output sent the last frame
+    std::atomic<float> Volume;
+    std::atomic<float> Pan;
+    std::atomic<int64_t> SeekRequest{NoSeek};  // byte position asked by the caller
+    std::atomic<uint64_t> BaseBytes;           // position where FramesPlayed began
+    std::atomic<uint64_t> FramesPlayed{0};     // output frames sent since BaseBytes
+
+    // Decoder thread only.
+    std::unique_ptr<Decoder> Source;
+    bool SourceTried = false;
+    std::vector<int16_t> Pending;  // decoded frames not yet in Ring
+    size_t PendingFrom = 0;        // first pending sample not yet written
+
+private:
+    // Output thread only: the running 10 ms slice.
+    uint32_t slicePeakLeft_ = 0, slicePeakRight_ = 0;
+    size_t sliceFrames_ = 0;
+    std::atomic<uint32_t> previousSlice_{0};
+    std::atomic<uint32_t> currentSlice_{0};
+};
