@@ -30,4 +30,5 @@ protected:
 
 private:
     GlobalState& state_;
+    int tickTimer_ = 0;
 };

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Renders the SVG sources in assets/src to the PNGs the program builds in
+# (assets/png). Run after changing a picture; the PNGs are committed.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+if ! command -v rsvg-convert >/dev/null; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "rsvg-convert is missing: apt-get install -y librsvg2-bin" >&2
+    exit 1
+  fi
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq librsvg2-bin >/dev/null
+fi
+
+mkdir -p png
+render() {  # source width height target
+  rsvg-convert --width "$2" --height "$3" --format png --output "png/$4" "src/$1"
+}
+
+render splash.svg 400 200 splash.png
+render logo.svg 300 100 logo.png
+for word in play stop pause; do
+  render "$word.svg" 150 50 "$word.png"
+  render "$word-pressed.svg" 150 50 "$word-pressed.png"
+done
+render random.svg 80 20 random.png
+render random-pressed.svg 80 20 random-pressed.png
+for size in 16 32 48 64 128 256; do
+  render icon.svg "$size" "$size" "icon-$size.png"
+done

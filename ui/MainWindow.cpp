@@ -1,0 +1,362 @@
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimerEvent>
+
+#include "app/GlobalState.h"
+#include "ui/ImageButton.h"
+#include "ui/LevelMeter.h"
+#include "ui/Pictures.h"
+#include "ui/ShortcutFilter.h"
+#include "ui/SongListView.h"
+
+namespace {
+
+constexpr QSize ClientSize(890, 550);
+constexpr int TickMilliseconds = 10;
+constexpr int StatusFieldWidth = 100;
+constexpr int StatusBarMinimumHeight = 18;
+
+// The area below the menu bar where the gadgets sit: plain white. Painted
+// here rather than set as a palette so the gadgets keep their own look.
+class ClientArea : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+    }
+};
+
+// Names a gadget three ways: the program's name (objectName), its number as
+// events carry it, and what a screen reader says.
+void Name(QWidget* gadget, const char* objectName, int number, const QString& accessibleName)
+{
+    gadget->setObjectName(objectName);
+    gadget->setProperty("GadgetNumber", number);
+    gadget->setAccessibleName(accessibleName);
+}
+
+void BlackOnWhite(QWidget* gadget)
+{
+    QPalette palette = gadget->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Base, Qt::white);
+    gadget->setPalette(palette);
+}
+
+void PostGadgetEvent(EventQueue& queue, int number, int type = 0)
+{
+    Event event;
+    event.Kind = GadgetEvent;
+    event.Source = number;
+    event.Type = type;
+    queue.Post(event);
+}
+
+void PostMenuEvent(EventQueue& queue, int number)
+{
+    Event event;
+    event.Kind = MenuEvent;
+    event.Source = number;
+    queue.Post(event);
+}
+
+SongListView* MakeListView(QWidget* parent, EventQueue& queue, const char* objectName, int number,
+                           const QString& accessibleName, const QRect& place)
+{
+    auto* view = new SongListView(parent);
+    Name(view, objectName, number, accessibleName);
+    view->setGeometry(place);
+    BlackOnWhite(view);
+    QObject::connect(view, &SongListView::DoubleClicked, parent,
+                     [&queue, number] { PostGadgetEvent(queue, number, LeftDoubleClick); });
+    QObject::connect(view, &SongListView::RowDragStarted, parent,
+                     [&queue, number] { PostGadgetEvent(queue, number, DragStart); });
+    QObject::connect(view, &SongListView::Dropped, parent, [&queue, number](bool isFiles, const QString& payload) {
+        Event event;
+        event.Kind = GadgetDropEvent;
+        event.Source = number;
+        event.DropIsFiles = isFiles;
+        event.DropText = payload.toStdString();
+        queue.Post(event);
+    });
+    return view;
+}
+
+QPushButton* MakeTextButton(QWidget* parent, EventQueue& queue, const char* objectName, int number,
+                            const QString& caption, const QRect& place)
+{
+    auto* button = new QPushButton(caption, parent);
+    Name(button, objectName, number, caption);
+    button->setGeometry(place);
+    QObject::connect(button, &QPushButton::clicked, parent, [&queue, number] { PostGadgetEvent(queue, number); });
+    return button;
+}
+
+QLabel* MakeText(QWidget* parent, const char* objectName, int number, const QString& caption,
+                 const QString& accessibleName, const QRect& place)
+{
+    auto* text = new QLabel(parent);
+    Name(text, objectName, number, accessibleName);
+    // Shown as written: no rich text, and an ampersand is just a character.
+    text->setTextFormat(Qt::PlainText);
+    text->setText(caption);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setGeometry(place);
+    BlackOnWhite(text);
+    text->setAutoFillBackground(true);
+    return text;
+}
+
+QScrollBar* MakeScrollBar(QWidget* parent, EventQueue& queue, const char* objectName, int number,
+                          const QString& accessibleName, const QRect& place, int start)
+{
+    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    Name(bar, objectName, number, accessibleName);
+    bar->setGeometry(place);
+    bar->setRange(0, 100);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->setValue(start);
+    // actionTriggered comes from the user only (arrows, trough, thumb, keys,
+    // wheel), never from setValue. The bar takes its new value right after
+    // the signal, long before the main loop dispatches the event.
+    QObject::connect(bar, &QScrollBar::actionTriggered, parent,
+                     [&queue, number](int) { PostGadgetEvent(queue, number); });
+    return bar;
+}
+
+ImageButton* MakeImageButton(QWidget* parent, EventQueue& queue, const char* objectName, int number,
+                             const QString& word, const QString& picture, const QRect& place)
+{
+    auto* button =
+        new ImageButton(LoadPicture(picture + ".png"), LoadPicture(picture + "-pressed.png"), parent);
+    Name(button, objectName, number, word);
+    button->setText(word);
+    button->setGeometry(place);
+    QObject::connect(button, &ImageButton::clicked, parent, [&queue, number] { PostGadgetEvent(queue, number); });
+    return button;
+}
+
+LevelMeter* MakeLevelMeter(QWidget* parent, const char* objectName, int number, const QString& accessibleName,
+                           const QRect& place)
+{
+    auto* meter = new LevelMeter(parent);
+    Name(meter, objectName, number, accessibleName);
+    meter->setGeometry(place);
+    meter->SetBarColor(QColor(255, 0, 0));
+    return meter;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(GlobalState& state, const QString& title)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
+      state_(state)
+{
+    state_.Gadgets.Window = this;
+    setWindowTitle(title);
+    setWindowIcon(ProgramIcon());
+    // The whole client area is fixed; the menu bar and the status bar take
+    // their height out of it.
+    setFixedSize(ClientSize);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, ClientSize,
+                                        screen->availableGeometry()));
+    setCentralWidget(new ClientArea(this));
+}
+
+void MainWindow::RegisterShortcuts()
+{
+    qApp->installEventFilter(new ShortcutFilter(this, state_.Queue));
+}
+
+bool MainWindow::BuildListViews()
+{
+    QWidget* client = centralWidget();
+    EventQueue& queue = state_.Queue;
+    SongListView* library =
+        MakeListView(client, queue, "LibraryView", LibraryViewId, "library", QRect(60, 79, 400, 310));
+    library->AddColumn("nr ", 30);
+    library->AddColumn("titel", 100);
+    library->AddColumn("band", 80);
+    library->AddColumn("album", 80);
+    library->AddColumn("likes", 50);
+    library->AcceptDrops(SongListView::DropKind::Files);
+    state_.Gadgets.LibraryView = library;
+
+    SongListView* playlist =
+        MakeListView(client, queue, "PlaylistView", PlaylistViewId, "playlist", QRect(460, 79, 400, 310));
+    playlist->AddColumn("titel", 100);
+    playlist->AddColumn("band", 80);
+    playlist->AddColumn("album", 80);
+    playlist->AddColumn("likes", 50);
+    playlist->AcceptDrops(SongListView::DropKind::Text);
+    state_.Gadgets.PlaylistView = playlist;
+    return true;
+}
+
+void MainWindow::BuildGadgets()
+{
+    Gadgets& g = state_.Gadgets;
+    QWidget* client = centralWidget();
+    EventQueue& queue = state_.Queue;
+
+    // The status bar: three fixed fields from the left edge; the rest of the
+    // bar belongs to no field.
+    auto* status = new QStatusBar(this);
+    status->setObjectName("StatusBar");
+    status->setAccessibleName("status bar");
+    status->setSizeGripEnabled(false);
+    status->setMinimumHeight(StatusBarMinimumHeight);
+    auto* fields = new QWidget(status);
+    auto* layout = new QHBoxLayout(fields);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const QString texts[3] = {
+        QString("Volumen: %1").arg(state_.Volume),
+        QString("Pan: %1").arg(state_.Pan),
+        // The engine version start-up insists on, not one asked of the engine.
+        QString("Bass Version: %1").arg(516),
+    };
+    const char* roles[3] = {"volume field", "pan field", "engine version field"};
+    for (int i = 0; i < 3; ++i) {
+        auto* field = new QLabel(fields);
+        field->setObjectName(QString("StatusField%1").arg(i));
+        field->setAccessibleName(roles[i]);
+        field->setTextFormat(Qt::PlainText);
+        field->setText(texts[i]);
+        field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        field->setFixedWidth(StatusFieldWidth);
+        field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        layout->addWidget(field);
+        g.StatusFields[i] = field;
+    }
+    layout->addStretch(1);
+    status->addWidget(fields, 1);
+    setStatusBar(status);
+
+    g.SearchButton = MakeTextButton(client, queue, "SearchButton", SearchButtonId, "search", QRect(5, 15, 100, 25));
+    g.SongInfoButton =
+        MakeTextButton(client, queue, "SongInfoButton", SongInfoButtonId, "songinfo", QRect(110, 15, 100, 25));
+    g.VolumeLabel = MakeText(client, "VolumeLabel", VolumeLabelId, "volumen", "volumen", QRect(475, 10, 100, 35));
+    g.VolumeBar = MakeScrollBar(client, queue, "VolumeBar", VolumeBarId, "volume bar", QRect(475, 30, 100, 20),
+                                state_.Volume);
+    g.PanLabel = MakeText(client, "PanLabel", PanLabelId, "pan", "pan", QRect(355, 10, 100, 35));
+    g.PanBar = MakeScrollBar(client, queue, "PanBar", PanBarId, "pan bar", QRect(355, 30, 100, 20), state_.Pan + 50);
+    g.LibraryLabel = MakeText(client, "LibraryLabel", LibraryLabelId, "my lib", "my lib", QRect(200, 55, 100, 20));
+    g.PlaylistLabel =
+        MakeText(client, "PlaylistLabel", PlaylistLabelId, "playlist", "playlist", QRect(600, 55, 100, 20));
+    g.PlayButton = MakeImageButton(client, queue, "PlayButton", PlayButtonId, "Play", "play", QRect(320, 420, 150, 50));
+    g.StopButton = MakeImageButton(client, queue, "StopButton", StopButtonId, "Stop", "stop", QRect(490, 420, 150, 50));
+    g.PauseButton =
+        MakeImageButton(client, queue, "PauseButton", PauseButtonId, "Pause", "pause", QRect(670, 420, 150, 50));
+    g.RandomButton =
+        MakeImageButton(client, queue, "RandomButton", RandomButtonId, "Random", "random", QRect(320, 480, 80, 20));
+
+    auto* position = new QSlider(Qt::Horizontal, client);
+    Name(position, "PositionBar", PositionBarId, "position bar");
+    position->setGeometry(55, 430, 250, 15);
+    position->setRange(0, 100);
+    position->setValue(0);
+    // Only the user's moves are events (mouse, keys, wheel, dragging): the
+    // timer tick sets value and maximum a hundred times a second, and an
+    // event there would seek.
+    connect(position, &QSlider::actionTriggered, this, [&queue](int) { PostGadgetEvent(queue, PositionBarId); });
+    g.PositionBar = position;
+
+    g.ActivityText = MakeText(client, "ActivityText", ActivityTextId, QString(), "activity text",
+                              QRect(55, 390, 250, 15));
+    g.TimeText = MakeText(client, "TimeText", TimeTextId, QString(), "time text", QRect(55, 410, 250, 15));
+    g.ForwardButton = MakeTextButton(client, queue, "ForwardButton", ForwardButtonId, ">>", QRect(85, 450, 20, 20));
+    g.BackButton = MakeTextButton(client, queue, "BackButton", BackButtonId, "<<", QRect(55, 450, 20, 20));
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray name = QString("LikeButton%1").arg(i + 1).toLatin1();
+        g.LikeButtons[i] = MakeTextButton(client, queue, name.constData(), LikeButton1Id + i,
+                                          QString("+%1").arg(i + 1), QRect(55 + 20 * i, 480, 20, 20));
+    }
+    g.LeftLevelMeter =
+        MakeLevelMeter(client, "LeftLevelMeter", LeftLevelMeterId, "left level meter", QRect(5, 59, 15, 320));
+    g.RightLevelMeter =
+        MakeLevelMeter(client, "RightLevelMeter", RightLevelMeterId, "right level meter", QRect(25, 59, 15, 320));
+
+    // Reaches 20 pixels above the client area, where it is cut off, and lies
+    // over PlaylistLabel; its transparent parts let the label show through.
+    auto* logo = new QLabel(client);
+    Name(logo, "LogoImage", LogoImageId, "logo");
+    logo->setGeometry(580, -20, 300, 100);
+    logo->setPixmap(LoadPicture("logo.png"));
+    g.LogoImage = logo;
+}
+
+void MainWindow::StartTickTimer()
+{
+    tickTimer_ = startTimer(TickMilliseconds, Qt::PreciseTimer);
+}
+
+void MainWindow::BuildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu");
+    bar->setProperty("MenuNumber", MainMenuId);
+    bar->setAccessibleName("main menu");
+    // Kept inside the window on desktops with a global menu, so the client
+    // area below it is the same everywhere.
+    bar->setNativeMenuBar(false);
+    EventQueue& queue = state_.Queue;
+    auto addItem = [this, &queue](auto* owner, const QString& text, int number) {
+        QAction* item = owner->addAction(text);
+        item->setData(number);
+        connect(item, &QAction::triggered, this, [&queue, number] { PostMenuEvent(queue, number); });
+        return item;
+    };
+    addItem(bar, "exit", ExitItemId);
+    QMenu* tools = bar->addMenu("tools");
+    addItem(tools, "extended view", ExtendedViewItemId);
+    QMenu* support = bar->addMenu("support");
+    addItem(support, "about", AboutItemId);
+    addItem(support, "contact", ContactItemId);
+    state_.Gadgets.ResetDbItem = addItem(support, "reset db", ResetDbItemId);
+    state_.Gadgets.ResetLibItem = addItem(support, "reset Lib", ResetLibItemId);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The request alone closes nothing: the main loop ends on the event and
+    // the window goes with the process.
+    event->ignore();
+    Event close;
+    close.Kind = CloseWindowEvent;
+    state_.Queue.Post(close);
+}
+
+void MainWindow::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != tickTimer_) {
+        QMainWindow::timerEvent(event);
+        return;
+    }
+    Event tick;
+    tick.Kind = TimerEvent;
+    tick.Source = TickTimerId;
+    state_.Queue.Post(tick);
+}

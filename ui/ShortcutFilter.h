@@ -1,0 +1,30 @@
+// The main window's keyboard shortcuts: Delete, Shift+1 .. Shift+5 (digits
+// of the main block) and Escape become menu events while the window is
+// active, whichever of its gadgets has the focus.
+#pragma once
+
+#include <QObject>
+
+class EventQueue;
+class QKeyEvent;
+class QWidget;
+
+// The menu number a key press stands for, or 0 when it is no shortcut.
+// Shift+digit is recognised by the key's place on the keyboard, not by the
+// character the layout makes of it ('!' on US, '+' on Swiss and so on).
+int ShortcutNumber(const QKeyEvent& key);
+
+// Installed on the application so it sees key presses before the focused
+// gadget does.
+class ShortcutFilter : public QObject {
+    Q_OBJECT
+public:
+    ShortcutFilter(QWidget* window, EventQueue& queue);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    EventQueue& queue_;
+};
