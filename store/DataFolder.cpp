@@ -1,0 +1,70 @@
+// Where the library database lives, made one folder level at a time.
+#include "store/DataFolder.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "app/ProductNames.h"
+
+namespace {
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Only the last level is made; its result is not looked at, the caller
+// checks whether the folder is there afterwards.
+void MakeFolder(std::string path)
+{
+    while (!path.empty() && (path.back() == ' ' || path.back() == '/'))
+        path.pop_back();
+    if (!path.empty())
+        ::mkdir(path.c_str(), 0777);
+}
+
+void EnsureFolder(const std::string& path)
+{
+    if (!IsDirectory(path))
+        MakeFolder(path);
+}
+
+std::string WithSlash(std::string path)
+{
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+// XDG_DATA_HOME, else $HOME/.local/share, else the root folder.
+std::string BaseFolder()
+{
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && *dataHome != '\0')
+        return WithSlash(dataHome);
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        return WithSlash(home) + ".local/share/";
+    return "/";
+}
+
+}  // namespace
+
+std::string DataFolder(const std::string& maker, const std::string& product)
+{
+    std::string base = BaseFolder();
+    if (!maker.empty()) {
+        base += maker + "/";
+        EnsureFolder(base);
+    }
+    const std::string productFolder = base + product + "/";
+    EnsureFolder(productFolder);
+    return IsDirectory(productFolder) ? productFolder : std::string();
+}
+
+std::string DatabasePath()
+{
+    return DataFolder(MakerName, ProductTitle) + DatabaseFileName;
+}

@@ -1,0 +1,56 @@
+// The one connection slot and the statement failure box.
+#include "store/DatabaseSlot.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <QString>
+
+#include "app/GlobalState.h"
+#include "store/DataFolder.h"
+
+MusicDatabase* OpenDatabase(GlobalState& state)
+{
+    const std::string path = DatabasePath();
+    if (state.Database && state.Database->Path() == path && state.Database->NamesSameFile(path))
+        return state.Database.get();
+    // The old connection goes first: its close may still tidy its own journal.
+    state.Database.reset();
+    std::unique_ptr<MusicDatabase> database = MusicDatabase::Open(path);
+    if (!database)
+        return nullptr;
+    state.Database = std::move(database);
+    return state.Database.get();
+}
+
+void CloseDatabase(GlobalState& state)
+{
+    state.Database.reset();
+}
+
+bool ExecuteStatement(GlobalState& state, MusicDatabase& database, const char* sql,
+                      const std::vector<SqlValue>& values)
+{
+    if (database.Execute(sql, values))
+        return true;
+    ShowMessage(state, QStringLiteral("Error"),
+                QStringLiteral("Can't execute the query: ") +
+                    QString::fromUtf8(database.ErrorMessage()));
+    return false;
+}
+
+void RemoveJournalFiles(const std::string& path)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        ::unlink((path + suffix).c_str());
+}
+
+void DeleteDatabaseFile(GlobalState& state)
+{
+    // Closing checkpoints the WAL into the file before the file goes.
+    CloseDatabase(state);
+    const std::string path = DatabasePath();
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT)
+        RemoveJournalFiles(path);
+}

@@ -1,0 +1,140 @@
+// Reads the Music table back into the library list and view at start-up and
+// after the row form changes, forgetting songs whose files are gone.
+#include "store/LoadLibrary.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include <QLabel>
+#include <QString>
+
+#include "app/Dispatcher.h"
+#include "app/GlobalState.h"
+#include "engine/Engine.h"
+#include "songs/SongList.h"
+#include "store/DatabaseSlot.h"
+#include "store/MusicStatements.h"
+#include "ui/ListRows.h"
+
+namespace {
+
+std::string_view ColumnText(sqlite3_stmt* row, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    if (text == nullptr)
+        return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))};
+}
+
+int32_t RoundToInt32(double value)
+{
+    if (!(value > INT32_MIN - 0.5))
+        return value < 0 ? INT32_MIN : 0;  // NaN counts as 0
+    if (value >= INT32_MAX + 0.5)
+        return INT32_MAX;
+    return static_cast<int32_t>(std::lround(value));
+}
+
+// Likes and genre are read as floating-point numbers and rounded; empty or
+// non-numeric values give 0.
+int32_t ColumnRounded(sqlite3_stmt* row, int column)
+{
+    return RoundToInt32(sqlite3_column_double(row, column));
+}
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+enum class FileState { Playable, Vanished, Keep };
+
+// One file-system query per row, and a second only for a missing file: a
+// song is forgotten only when its folder is there and the file is not. A
+// missing folder (an unmounted drive), an empty file, a directory or a path
+// that cannot be examined keep their rows.
+FileState ExamineFile(const std::string& folder, const std::string& fullPath)
+{
+    struct stat info {};
+    if (::stat(fullPath.c_str(), &info) == 0)
+        return !S_ISDIR(info.st_mode) && info.st_size > 0 ? FileState::Playable : FileState::Keep;
+    if (errno == ENOENT && IsDirectory(folder))
+        return FileState::Vanished;
+    return FileState::Keep;
+}
+
+void OpenStream(SongRecord& song, const std::string& fullPath)
+{
+    song.Stream = BASS_StreamCreateFile(0, fullPath.c_str(), 0, 0, 0);
+    if (BASS_ErrorGetCode() != BASS_OK)
+        return;
+    const QWORD bytes = BASS_ChannelGetLength(song.Stream, BASS_POS_BYTE);
+    song.LengthSeconds = RoundToInt32(BASS_ChannelBytes2Seconds(song.Stream, bytes));
+}
+
+void FillFromRow(SongRecord& song, sqlite3_stmt* row)
+{
+    song.Format.assign(ColumnText(row, 2));
+    song.Title.Set(ColumnText(row, 3));
+    song.Artist.Set(ColumnText(row, 4));
+    song.Album.Set(ColumnText(row, 5));
+    song.Likes = ColumnRounded(row, 6);
+    song.Genre = ColumnRounded(row, 7);
+    song.Year.Set(ColumnText(row, 8));
+    song.Comment.Set(ColumnText(row, 9));
+}
+
+}  // namespace
+
+void LoadLibrary(GlobalState& state, SongList& list, SongListView& view)
+{
+    MusicDatabase* database = OpenDatabase(state);
+    if (database == nullptr) {
+        ShowMessage(state, QStringLiteral("Can't open database !"));
+        return;
+    }
+    {
+        Statement query = database->Prepare(SelectAllSql);
+        if (!query) {
+            // For instance the table is missing: nothing to say, nothing loaded.
+            CloseDatabase(state);
+            return;
+        }
+        const bool extended = state.ExtendedView == 1;
+        std::string fileName, folder, fullPath;
+        while (sqlite3_step(query.Handle()) == SQLITE_ROW) {
+            sqlite3_stmt* row = query.Handle();
+            fileName.assign(ColumnText(row, 0));
+            folder.assign(ColumnText(row, 1));
+            fullPath.assign(folder).append(fileName);
+
+            switch (ExamineFile(folder, fullPath)) {
+            case FileState::Vanished:
+                ExecuteStatement(state, *database, DeleteSongSql, {fileName, folder});
+                continue;
+            case FileState::Keep:
+                continue;
+            case FileState::Playable:
+                break;
+            }
+
+            SongRecord& song = *list.Add();
+            song.FileName = fileName;
+            song.FolderPath = folder;
+            OpenStream(song, fullPath);
+            FillFromRow(song, row);
+            if (state.Gadgets.ActivityText != nullptr)
+                state.Gadgets.ActivityText->setText(
+                    QStringLiteral("Add Song: ") + QString::fromStdString(song.FileName));
+            PollOnce(state);
+            AddSongRow(song, list.Size() - 1, extended, view, true);
+        }
+    }
+    CloseDatabase(state);
+}

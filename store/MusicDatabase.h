@@ -1,0 +1,84 @@
+// One open connection to the library database file: a thin RAII wrapper over
+// the SQLite C API that keeps SQLite's own error message for the boxes.
+//
+// The connection lives in GlobalState::Database and is kept between
+// operations (reopening and syncing for every inserted song would cap an
+// import at a few dozen rows per second). Before each use the caller checks
+// with NamesSameFile() that the path still names the file it opened, so a
+// file deleted or replaced while the program runs is noticed as before.
+// Journaling is WAL with synchronous=NORMAL: a committed row survives a
+// crash of the program (not necessarily a power cut).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A value bound to a statement parameter: a text (UTF-8) or an integer.
+using SqlValue = std::variant<std::string_view, int64_t>;
+
+// A prepared statement, finalized when it goes.
+class Statement {
+public:
+    Statement() = default;
+    explicit Statement(sqlite3_stmt* handle) : handle_(handle) {}
+    ~Statement();
+    Statement(Statement&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* Handle() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+
+private:
+    sqlite3_stmt* handle_ = nullptr;
+};
+
+class MusicDatabase {
+public:
+    // Opens an existing file for reading and writing; never creates it.
+    // nullptr when SQLite cannot open it (for instance, it is missing).
+    static std::unique_ptr<MusicDatabase> Open(const std::string& path);
+    ~MusicDatabase();
+    MusicDatabase(const MusicDatabase&) = delete;
+    MusicDatabase& operator=(const MusicDatabase&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Whether `path` still names the file this connection opened (same
+    // device and inode), not a new file or nothing.
+    bool NamesSameFile(const std::string& path) const;
+
+    // Runs `sql` to completion with `values` bound to its parameters in
+    // order. False on failure; ErrorMessage() then says why. Statements are
+    // prepared once per connection and kept.
+    bool Execute(const char* sql, const std::vector<SqlValue>& values = {});
+
+    // Prepares a statement that the caller steps itself (not kept).
+    Statement Prepare(const char* sql);
+
+    // SQLite's message for the last failure of this connection.
+    const std::string& ErrorMessage() const { return error_; }
+    sqlite3* Handle() const { return db_; }
+
+private:
+    MusicDatabase(sqlite3* db, std::string path, dev_t device, ino_t inode);
+    sqlite3_stmt* Cached(const char* sql);
+    void KeepError();
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    std::string error_;
+    std::unordered_map<std::string, Statement> statements_;
+};

@@ -1,0 +1,76 @@
+// The statements that change the Music table, each on the slot's connection
+// at the current DatabasePath(), with the program's boxes on failure.
+#include "store/MusicTable.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QString>
+
+#include "app/GlobalState.h"
+#include "songs/SongRecord.h"
+#include "store/DataFolder.h"
+#include "store/DatabaseSlot.h"
+#include "store/MusicStatements.h"
+
+namespace {
+
+MusicDatabase* OpenOrReport(GlobalState& state)
+{
+    MusicDatabase* database = OpenDatabase(state);
+    if (database == nullptr)
+        ShowMessage(state, QStringLiteral("Can't open database !"));
+    return database;
+}
+
+}  // namespace
+
+void CreateDatabase(GlobalState& state)
+{
+    const std::string path = DatabasePath();
+    struct stat info {};
+    // Anything already there, even a directory, is left alone.
+    if (::stat(path.c_str(), &info) == 0)
+        return;
+    CloseDatabase(state);
+    RemoveJournalFiles(path);
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (file < 0) {
+        ShowMessage(state, QStringLiteral("Can't create the database file !"));
+        return;
+    }
+    ::close(file);
+    MusicDatabase* database = OpenOrReport(state);
+    if (database == nullptr)
+        return;
+    ExecuteStatement(state, *database, CreateMusicTableSql);
+}
+
+void InsertSong(GlobalState& state, const SongRecord& record)
+{
+    MusicDatabase* database = OpenOrReport(state);
+    if (database == nullptr)
+        return;
+    ExecuteStatement(state, *database, InsertSongSql,
+                     {record.FileName, record.FolderPath, record.Format, record.Title.Text(),
+                      record.Artist.Text(), record.Album.Text(), int64_t{record.Likes},
+                      int64_t{record.Genre}, record.Year.Text(), record.Comment.Text()});
+}
+
+void DeleteSongRows(GlobalState& state, const SongRecord& record)
+{
+    MusicDatabase* database = OpenOrReport(state);
+    if (database == nullptr)
+        return;
+    ExecuteStatement(state, *database, DeleteSongSql, {record.FileName, record.FolderPath});
+}
+
+void StoreLikes(GlobalState& state, const SongRecord& record)
+{
+    MusicDatabase* database = OpenOrReport(state);
+    if (database == nullptr)
+        return;
+    ExecuteStatement(state, *database, StoreLikesSql,
+                     {int64_t{record.Likes}, record.FileName, record.FolderPath});
+}
