@@ -1,3 +1,108 @@
+// The 10 ms tick: first the end check of the playing song, then the display
+// by player state. It runs a hundred times a second, so it only hands a widget
+// a text or value that differs from what the widget shows: an unchanged
+// display costs no repaint.
 #include "playback/TimerTick.h"
 
-void TimerTick(GlobalState&, const Event&) {}
+#include <algorithm>
+
+#include <QLabel>
+#include <QSlider>
+
+#include "app/Event.h"
+#include "app/GlobalState.h"
+#include "engine/Engine.h"
+#include "playback/NextSong.h"
+#include "playback/PlayTimeText.h"
+#include "ui/Gadgets.h"
+#include "ui/LevelMeter.h"
+
+namespace {
+
+constexpr DWORD NoLevel = 0xFFFFFFFF;
+constexpr int LevelLimit = 32768;
+
+void ShowText(QLabel* label, const QString& text)
+{
+    if (label != nullptr && label->text() != text)
+        label->setText(text);
+}
+
+void ShowLevel(LevelMeter* meter, int level)
+{
+    if (meter == nullptr)
+        return;
+    meter->SetValue(level);
+    meter->SetBarColor(LevelColor(level));
+}
+
+// The display while a song plays: position, bar, meters, name and time.
+void ShowPlayingSong(GlobalState& state, SongRecord& record)
+{
+    const QWORD bytes = BASS_ChannelGetPosition(record.Stream, BASS_POS_BYTE);
+    record.PositionSeconds = RoundToWholeSeconds(BASS_ChannelBytes2Seconds(record.Stream, bytes));
+
+    // QSlider leaves an unchanged range or value alone (no signal, no repaint).
+    if (QSlider* bar = state.Gadgets.PositionBar) {
+        bar->setMaximum(record.LengthSeconds);
+        bar->setValue(record.PositionSeconds);
+    }
+    UpdateLevelMeters(state, record.Stream);
+    ShowText(state.Gadgets.ActivityText,
+             QStringLiteral("Song: ") + QString::fromStdString(record.FileName));
+    ShowText(state.Gadgets.TimeText, PlayTimeText(record.PositionSeconds, record.LengthSeconds));
+}
+
+}  // namespace
+
+void TimerTick(GlobalState& state, const Event& event)
+{
+    if (event.Kind != TimerEvent || event.Source != TickTimerId)
+        return;
+
+    SongList& playlist = state.Playlist;
+    if (playlist.Size() > 0 && playlist.Current() != nullptr)
+        CheckSongEnd(state, playlist);
+
+    switch (state.PlayerState) {
+    case NoSongLoaded:
+        ShowText(state.Gadgets.ActivityText, QStringLiteral("Song: No Information"));
+        break;
+    case Stopped:
+        ShowText(state.Gadgets.ActivityText, QStringLiteral("Song: Stop"));
+        break;
+    case Paused:
+        ShowText(state.Gadgets.ActivityText, QStringLiteral("Song: Pause"));
+        break;
+    case Playing:
+        // Checked again: the end check may not have run, and the cursor may
+        // have been moved off the list by another command.
+        if (playlist.Size() > 0) {
+            if (SongRecord* record = playlist.Current())
+                ShowPlayingSong(state, *record);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void UpdateLevelMeters(GlobalState& state, unsigned int stream)
+{
+    const DWORD level = BASS_ChannelGetLevel(stream);
+    if (level == NoLevel)
+        return;
+    const int left = std::min(static_cast<int>(level & 0xFFFF), LevelLimit);
+    const int right = std::min(static_cast<int>(level >> 16), LevelLimit);
+    ShowLevel(state.Gadgets.LeftLevelMeter, left);
+    ShowLevel(state.Gadgets.RightLevelMeter, right);
+}
+
+QColor LevelColor(int level)
+{
+    if (level <= 15000)
+        return QColor(0, 255, 0);
+    if (level <= 25000)
+        return QColor(255, 255, 0);
+    return QColor(255, 0, 0);
+}
