@@ -1,3 +1,124 @@
+// Drag and drop: a library row leaves as its position in text, comes back on
+// the playlist as a song, and files or folders dropped on the library are
+// imported.
 #include "songs/HandleDrop.h"
 
-void HandleDrop(GlobalState&, const Event&) {}
+#include <sys/stat.h>
+
+#include <QString>
+
+#include "app/Event.h"
+#include "app/GlobalState.h"
+#include "playback/PlaybackControl.h"
+#include "songs/AddSong.h"
+#include "songs/FileExtension.h"
+#include "songs/ScanFolder.h"
+#include "songs/SongList.h"
+#include "songs/TagText.h"
+#include "ui/Dialogs.h"
+#include "ui/SongListView.h"
+
+namespace {
+
+const std::string SongExtensions = "mp3,wma,wav,ogg";
+
+// Blanks first, then decimal digits; anything else reads as 0. Numbers too
+// large for a list position read as one past any list.
+int64_t DroppedNumber(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    int64_t number = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        number = number * 10 + (text[i] - '0');
+        if (number > INT32_MAX)
+            return int64_t{INT32_MAX} + 1;
+    }
+    return number;
+}
+
+void StartRowDrag(GlobalState& state)
+{
+    SongListView* view = state.Gadgets.LibraryView;
+    if (view == nullptr || state.Dialogs == nullptr)
+        return;
+    for (int row = 0; row < view->RowCount(); ++row)
+        if (view->IsRowSelected(row))
+            state.Dialogs->BeginTextDrag(view, QString::number(row));
+}
+
+void DropOnPlaylist(GlobalState& state, const std::string& text)
+{
+    if (state.Gadgets.PlaylistView == nullptr)
+        return;
+    if (state.PlayingIndex != -1 && state.Playlist.Size() > 0)
+        if (SongRecord* playing = state.Playlist.Current())
+            StopSong(state, *playing);
+
+    SongList& library = state.LibraryList;
+    const int32_t remembered = library.Index();
+    const int64_t position = DroppedNumber(text);
+    if (position <= INT32_MAX) {
+        if (const SongRecord* song = library.Select(static_cast<int32_t>(position))) {
+            // Copies: AddSong moves the cursors, and the record stays put anyway.
+            const std::string folder = song->FolderPath, name = song->FileName,
+                              format = song->Format;
+            AddSong(state, state.Playlist, folder, name, format, *state.Gadgets.PlaylistView,
+                    song->Likes, false, false);
+        }
+    }
+    library.Select(remembered);
+}
+
+void DropOnLibrary(GlobalState& state, const std::string& text)
+{
+    if (state.Gadgets.LibraryView == nullptr)
+        return;
+    struct stat status {};
+    if (stat(text.c_str(), &status) != 0) {
+        // Qt turns bytes that are not UTF-8 into U+FFFD, so such a path names
+        // nothing; say why instead of silently doing nothing.
+        if (text.find("\xEF\xBF\xBD") != std::string::npos && text.find('\n') == std::string::npos)
+            ShowMessage(state, QStringLiteral("This file name is not valid UTF-8 text and cannot "
+                                              "be added. Rename the file and drop it again."));
+        return;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        ScanFolder(state, text, state.LibraryList, SongExtensions);
+        return;
+    }
+    if (!S_ISREG(status.st_mode))
+        return;
+    if (!IsValidUtf8(text)) {
+        ShowMessage(state, QStringLiteral("This file name is not valid UTF-8 text and cannot "
+                                          "be added. Rename the file and drop it again."));
+        return;
+    }
+    const std::string extension = FileExtension(text);
+    if (extension != "mp3" && extension != "wma" && extension != "wav" && extension != "ogg") {
+        ShowMessage(state, QStringLiteral("Wrong File Extension"));
+        return;
+    }
+    const std::size_t slash = text.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+    AddSong(state, state.LibraryList, folder, name, extension, *state.Gadgets.LibraryView, 0, true,
+            true);
+}
+
+}  // namespace
+
+void HandleDrop(GlobalState& state, const Event& event)
+{
+    if (event.Kind == GadgetEvent && event.Type == DragStart && event.Source == LibraryViewId) {
+        StartRowDrag(state);
+        return;
+    }
+    if (event.Kind != GadgetDropEvent)
+        return;
+    if (event.Source == PlaylistViewId && !event.DropIsFiles)
+        DropOnPlaylist(state, event.DropText);
+    else if (event.Source == LibraryViewId && event.DropIsFiles)
+        DropOnLibrary(state, event.DropText);
+}

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QColor>
+#include <QPoint>
 #include <QString>
 #include <QTreeView>
 
+class QMimeData;
 class RowModel;
 
 class SongListView : public QTreeView {
@@ -32,6 +34,7 @@ public:
     // Colours of one cell; columns the view does not have are skipped.
     void SetCellColors(int row, int column, const QColor& text, const QColor& background);
     QColor CellTextColor(int row, int column) const;  // invalid when never set
+    QColor CellBackgroundColor(int row, int column) const;
 
     bool IsRowSelected(int row) const;
     void SelectRow(int row);  // selects and focuses, replacing any selection; no event
@@ -52,4 +55,21 @@ signals:
     void RowDragStarted();
     // Dropped files (paths joined by '\n') or text.
     void Dropped(bool isFiles, const QString& payload);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool Accepts(const QMimeData* data) const;
+
+    RowModel* model_;
+    DropKind dropKind_ = DropKind::None;
+    bool dragArmed_ = false;  // a left press on a row, not yet a drag
+    QPoint pressPoint_;
 };

@@ -1,0 +1,113 @@
+// One audio file becomes one song of a list, in the same nine steps for the
+// library and the playlist: place, open, measure, tag, store, show, poll.
+#include "songs/AddSong.h"
+
+#include <cmath>
+#include <limits>
+
+#include <QLabel>
+#include <QString>
+
+#include "app/Dispatcher.h"
+#include "app/GlobalState.h"
+#include "engine/Engine.h"
+#include "songs/ScanIndex.h"
+#include "songs/SongList.h"
+#include "songs/TagText.h"
+#include "store/MusicTable.h"
+#include "ui/ListRows.h"
+
+namespace {
+
+// ID3v1 layout: identifier, title, artist, album, year, comment, genre.
+constexpr std::size_t TagIdAt = 0, TitleAt = 3, ArtistAt = 33, AlbumAt = 63, YearAt = 93,
+                      CommentAt = 97, GenreAt = 127;
+constexpr int32_t UnknownGenre = 80;
+
+// The position before the first song with fewer likes, or the end. A scan
+// knows when no song has fewer likes and so skips the walk.
+int32_t PlaceByLikes(const SongList& list, int32_t likes)
+{
+    const ScanIndex* index = ScanIndex::For(list);
+    if (index != nullptr && !index->AnyLikesBelow(likes))
+        return list.Size();
+    for (int32_t i = 0; i < list.Size(); ++i)
+        if (list.At(i)->Likes < likes)
+            return i;
+    return list.Size();
+}
+
+int32_t RoundedSeconds(double seconds)
+{
+    if (!(seconds > 0))
+        return 0;
+    if (seconds >= std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::lround(seconds));
+}
+
+void CopyTag(SongRecord& record, const char* block)
+{
+    record.TagId.Set(TagFieldText(block + TagIdAt, 3));
+    record.Title.Set(TagFieldText(block + TitleAt, 30));
+    record.Artist.Set(TagFieldText(block + ArtistAt, 30));
+    record.Album.Set(TagFieldText(block + AlbumAt, 30));
+    record.Year.Set(TagFieldText(block + YearAt, 4));
+    record.Comment.Set(TagFieldText(block + CommentAt, 30));
+    record.Genre = static_cast<unsigned char>(block[GenreAt]);
+}
+
+void SetFallbackTag(SongRecord& record)
+{
+    record.TagId.Clear();
+    record.Title.Set(record.FileName);
+    record.Artist.Clear();
+    record.Album.Clear();
+    record.Year.Clear();
+    record.Comment.Clear();
+    record.Genre = UnknownGenre;
+}
+
+}  // namespace
+
+void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
+             const std::string& fileName, const std::string& format, SongListView& view,
+             int32_t likes, bool store, bool numbered)
+{
+    // Cursor on the element the new record follows; none puts it in front.
+    const int32_t place = PlaceByLikes(list, likes);
+    if (place == 0)
+        list.Reset();
+    else
+        list.Select(place - 1);
+
+    SongRecord& record = *list.Add();
+    record.FolderPath = folderPath;
+    record.FileName = fileName;
+    record.Format = format;
+    record.Likes = likes;
+    if (ScanIndex* index = ScanIndex::For(list))
+        index->Added(record);
+
+    const std::string path = record.FullPath();
+    record.Stream = BASS_StreamCreateFile(0, path.c_str(), 0, 0, BASS_SAMPLE_FX);
+    if (BASS_ErrorGetCode() == BASS_OK) {
+        const QWORD bytes = BASS_ChannelGetLength(record.Stream, BASS_POS_BYTE);
+        record.LengthSeconds = RoundedSeconds(BASS_ChannelBytes2Seconds(record.Stream, bytes));
+        record.TagSource = BASS_ChannelGetTags(record.Stream, BASS_TAG_ID3);
+        if (BASS_ErrorGetCode() == BASS_OK && record.TagSource != nullptr)
+            CopyTag(record, record.TagSource);
+        else
+            SetFallbackTag(record);
+    } else {
+        SetFallbackTag(record);
+    }
+
+    if (store)
+        InsertSong(state, record);
+    AddSongRow(record, list.Index(), state.ExtendedView == 1, view, numbered);
+    if (state.Gadgets.ActivityText != nullptr)
+        state.Gadgets.ActivityText->setText(QStringLiteral("Add Song: ")
+                                            + QString::fromStdString(record.FileName));
+    PollOnce(state);
+}

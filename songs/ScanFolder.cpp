@@ -1,0 +1,145 @@
+// The folder scan: depth first, every entry in the order the file system
+// gives them. Each directory is entered once, however many links lead to it,
+// so a link back up the tree cannot make the scan recurse without end.
+#include "songs/ScanFolder.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <QLabel>
+#include <QString>
+
+#include "app/Dispatcher.h"
+#include "app/GlobalState.h"
+#include "songs/AddSong.h"
+#include "songs/FileExtension.h"
+#include "songs/ScanIndex.h"
+#include "songs/SongList.h"
+#include "songs/TagText.h"
+
+namespace {
+
+class DirectoryListing {
+public:
+    explicit DirectoryListing(const std::string& path) : dir_(opendir(path.c_str())) {}
+    ~DirectoryListing()
+    {
+        if (dir_ != nullptr)
+            closedir(dir_);
+    }
+    DirectoryListing(const DirectoryListing&) = delete;
+    DirectoryListing& operator=(const DirectoryListing&) = delete;
+
+    bool Open() const { return dir_ != nullptr; }
+    DIR* Handle() const { return dir_; }
+
+private:
+    DIR* dir_;
+};
+
+struct ScanRun {
+    GlobalState& State;
+    SongList& List;
+    std::vector<std::string> Extensions;
+    std::set<std::pair<dev_t, ino_t>> Entered;
+    int UnreadableNames = 0;
+};
+
+std::vector<std::string> SplitExtensions(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos)
+            comma = text.size();
+        items.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return items;
+}
+
+bool IsSongFile(const ScanRun& run, const std::string& name)
+{
+    const std::string extension = LowerAscii(FileExtension(name));
+    if (extension.empty())
+        return false;
+    for (const std::string& item : run.Extensions)
+        if (item == extension)
+            return true;
+    return false;
+}
+
+void ShowActivity(GlobalState& state, const QString& text)
+{
+    if (state.Gadgets.ActivityText != nullptr)
+        state.Gadgets.ActivityText->setText(text);
+}
+
+void ScanOne(ScanRun& run, std::string folderPath)
+{
+    if (folderPath.empty() || folderPath.back() != '/')
+        folderPath.push_back('/');
+    DirectoryListing listing(folderPath);
+    if (!listing.Open())
+        return;
+    struct stat folderStatus {};
+    if (fstat(dirfd(listing.Handle()), &folderStatus) != 0
+        || !run.Entered.emplace(folderStatus.st_dev, folderStatus.st_ino).second)
+        return;
+
+    while (const dirent* entry = readdir(listing.Handle())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = folderPath + name;
+        // Links and file systems that do not tell the type are asked; only
+        // regular files are opened, so a fifo named x.mp3 cannot block.
+        bool isDirectory = entry->d_type == DT_DIR;
+        bool isFile = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            if (stat(path.c_str(), &status) != 0)
+                continue;
+            isDirectory = S_ISDIR(status.st_mode);
+            isFile = S_ISREG(status.st_mode);
+        }
+        if (isDirectory) {
+            ScanOne(run, path);
+        } else if (isFile && IsSongFile(run, name)) {
+            // A name that is not UTF-8 could be neither shown, nor stored,
+            // nor found again at the next start: it is left out and counted.
+            if (!IsValidUtf8(path)) {
+                ++run.UnreadableNames;
+                continue;
+            }
+            if (ScanIndex::For(run.List)->HasFileName(name)) {
+                ShowActivity(run.State, QStringLiteral("Skip Song: ") + QString::fromStdString(name));
+                PollOnce(run.State);
+                continue;
+            }
+            AddSong(run.State, run.List, folderPath, name, FileExtension(name),
+                    *run.State.Gadgets.LibraryView, 0, true, true);
+        }
+    }
+}
+
+}  // namespace
+
+void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& list,
+                const std::string& extensions)
+{
+    if (state.Gadgets.LibraryView == nullptr)
+        return;
+    ScanIndex index(list);
+    ScanRun run{state, list, SplitExtensions(extensions), {}, 0};
+    ScanOne(run, folderPath);
+    if (run.UnreadableNames > 0)
+        ShowMessage(state, QStringLiteral("%1 song file(s) were not added: their names are not "
+                                          "valid UTF-8 text. Rename them and drop them again.")
+                               .arg(run.UnreadableNames));
+}

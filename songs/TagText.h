@@ -1,0 +1,14 @@
+// Text out of raw ID3v1 bytes and checks on byte strings that must be UTF-8,
+// the encoding of every text inside the program.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+bool IsValidUtf8(std::string_view bytes);
+
+// One ID3v1 field of `width` bytes, read up to its first zero byte, as UTF-8:
+// taken as it is when it already is valid UTF-8, otherwise read as ISO-8859-1
+// (the encoding ID3v1 defines).
+std::string TagFieldText(const char* field, std::size_t width);

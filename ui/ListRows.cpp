@@ -1,0 +1,142 @@
+// Songs as rows of the list views and the row operations. Rows are never
+// renumbered behind the user's back: a running number is written with its
+// row and renewed only when that row itself is written again.
+#include "ui/ListRows.h"
+
+#include <algorithm>
+
+#include <QColor>
+#include <QLabel>
+#include <QStringList>
+
+#include "app/Dispatcher.h"
+#include "app/GlobalState.h"
+#include "playback/PlaybackControl.h"
+#include "songs/SongList.h"
+#include "songs/SongRecord.h"
+#include "store/MusicTable.h"
+#include "ui/SongListView.h"
+
+namespace {
+
+// Cells 0..8 of every written row are coloured, whatever the row's form.
+constexpr int ColouredColumns = 9;
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void ShowActivity(GlobalState& state, const QString& text)
+{
+    if (state.Gadgets.ActivityText != nullptr)
+        state.Gadgets.ActivityText->setText(text);
+}
+
+}  // namespace
+
+QString SongRowText(const SongRecord& song, int32_t position, bool extended, bool numbered)
+{
+    QStringList fields;
+    if (numbered)
+        fields << QString::number(static_cast<int64_t>(position) + 1);
+    fields << Utf8(song.Title.Text()) << Utf8(song.Artist.Text()) << Utf8(song.Album.Text())
+           << QString::number(song.Likes);
+    if (extended)
+        fields << Utf8(GenreName(song)) << Utf8(song.Year.Text()) << Utf8(CommentText(song));
+    return fields.join(u'\n');
+}
+
+void AddSongRow(const SongRecord& song, int32_t position, bool extended, SongListView& view,
+                bool numbered)
+{
+    view.InsertRow(position, SongRowText(song, position, extended, numbered));
+    const int row = position < 0 ? 0 : std::min(position, view.RowCount() - 1);
+    static const QColor red(255, 0, 0);
+    static const QColor white(255, 255, 255);
+    for (int column = 0; column < ColouredColumns; ++column)
+        view.SetCellColors(row, column, red, white);
+}
+
+int32_t SelectedRow(GlobalState& state, SongListView& view)
+{
+    const int rows = view.RowCount();
+    if (rows == 0) {
+        ShowMessage(state, QStringLiteral("List empty"));
+        return 0;
+    }
+    int32_t selected = -1;
+    for (int row = 0; row < rows; ++row)
+        if (view.IsRowSelected(row))
+            selected = row;
+    return selected;
+}
+
+void ScrollRowToTop(SongListView& view, int32_t row)
+{
+    if (row <= 0)
+        return;
+    view.ScrollByPixels(view.RowTopOffset(row - 1));
+}
+
+int32_t RemoveSongRow(GlobalState& state, SongList& list, int32_t row, SongListView& view)
+{
+    if (row < 0)
+        return 0;
+    view.RemoveRow(row);
+    if (&list == &state.Playlist && row == state.PlayingIndex) {
+        if (SongRecord* playing = list.Current())
+            StopSong(state, *playing);
+        state.PlayerState = NoSongLoaded;
+    }
+    return 1;
+}
+
+void DeleteSelectedSong(GlobalState& state, SongList& list, SongListView& view, bool fromDatabase)
+{
+    if (list.Size() == 0)
+        return;
+    const int32_t row = SelectedRow(state, view);
+    if (row == -1 || list.At(row) == nullptr)
+        return;
+    SongRecord* song = list.Select(row);
+    RemoveSongRow(state, list, row, view);
+    if (fromDatabase)
+        DeleteSongRows(state, *song);
+    list.DeleteCurrent();
+    if (&list == &state.Playlist && state.PlayingIndex != -1) {
+        if (row < state.PlayingIndex)
+            --state.PlayingIndex;
+        list.Select(state.PlayingIndex);
+    }
+}
+
+void DeleteAllSongs(GlobalState& state, SongList& list, SongListView& view)
+{
+    if (list.Size() == 0)
+        return;
+    for (int32_t i = 0; i < list.Size(); ++i) {
+        const SongRecord& song = *list.At(i);
+        ShowActivity(state, QStringLiteral("Delete Song: ") + Utf8(song.FileName));
+        PollOnce(state);
+        DeleteSongRows(state, song);
+    }
+    list.Clear();
+    view.RemoveAllRows();
+    state.PlayerState = NoSongLoaded;
+}
+
+void RaiseLikes(GlobalState& state, SongList& list, int32_t amount, SongListView& view)
+{
+    const int32_t remembered = list.Index();
+    const int32_t row = SelectedRow(state, view);
+    if (list.Size() == 0 || remembered == -1 || row == -1)
+        return;
+    SongRecord* song = list.Select(row);
+    if (song != nullptr) {
+        song->Likes += amount;
+        StoreLikes(state, *song);
+        view.SetRowText(row, SongRowText(*song, row, state.ExtendedView == 1, true));
+    }
+    list.Select(remembered);
+}

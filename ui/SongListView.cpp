@@ -1,0 +1,262 @@
+// The list views in report form: a QTreeView without tree decoration over a
+// RowModel, turning mouse gestures and drops into signals for the window.
+#include "ui/SongListView.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QScrollBar>
+#include <QStringList>
+#include <QUrl>
+
+#include "ui/RowModel.h"
+
+SongListView::SongListView(QWidget* parent) : QTreeView(parent), model_(new RowModel(this))
+{
+    setModel(model_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setUniformRowHeights(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setDragEnabled(false);
+    setDropIndicatorShown(false);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+    // Widgets paint through Qt's backing store, which is double-buffered
+    // already; nothing more is needed against flicker.
+
+    // The selection stays visible, in the same colours, without the focus.
+    QPalette colours = palette();
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+    setPalette(colours);
+}
+
+void SongListView::AcceptDrops(DropKind kind)
+{
+    dropKind_ = kind;
+    setAcceptDrops(kind != DropKind::None);
+    viewport()->setAcceptDrops(kind != DropKind::None);
+}
+
+int SongListView::RowCount() const
+{
+    return model_->RowCount();
+}
+
+void SongListView::InsertRow(int position, const QString& rowText)
+{
+    model_->InsertRow(position, rowText);
+}
+
+void SongListView::SetRowText(int row, const QString& rowText)
+{
+    model_->SetRowText(row, rowText);
+}
+
+QString SongListView::RowText(int row) const
+{
+    return model_->RowText(row);
+}
+
+QString SongListView::CellText(int row, int column) const
+{
+    return model_->CellText(row, column);
+}
+
+void SongListView::RemoveRow(int row)
+{
+    model_->RemoveRow(row);
+}
+
+void SongListView::RemoveAllRows()
+{
+    model_->RemoveAllRows();
+}
+
+void SongListView::SetCellColors(int row, int column, const QColor& text, const QColor& background)
+{
+    model_->SetCellColors(row, column, text, background);
+}
+
+QColor SongListView::CellTextColor(int row, int column) const
+{
+    return model_->CellTextColor(row, column);
+}
+
+QColor SongListView::CellBackgroundColor(int row, int column) const
+{
+    return model_->CellBackgroundColor(row, column);
+}
+
+bool SongListView::IsRowSelected(int row) const
+{
+    model_->FlushAppends();
+    if (row < 0 || row >= model_->rowCount())
+        return false;
+    return selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+void SongListView::SelectRow(int row)
+{
+    model_->FlushAppends();
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    selectionModel()->setCurrentIndex(model_->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void SongListView::ScrollByPixels(int pixels)
+{
+    model_->FlushAppends();
+    executeDelayedItemsLayout();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() + pixels);
+}
+
+int SongListView::RowTopOffset(int row) const
+{
+    model_->FlushAppends();
+    const int headerHeight = header()->isHidden() ? 0 : header()->height();
+    if (row < 0 || row >= model_->rowCount())
+        return headerHeight;
+    const_cast<SongListView*>(this)->executeDelayedItemsLayout();
+    return headerHeight + visualRect(model_->index(row, 0)).top();
+}
+
+int SongListView::TopVisibleRow() const
+{
+    model_->FlushAppends();
+    const_cast<SongListView*>(this)->executeDelayedItemsLayout();
+    return indexAt(QPoint(1, 1)).row();
+}
+
+void SongListView::AddColumn(const QString& title, int width)
+{
+    model_->AddColumn(title);
+    setColumnWidth(model_->columnCount() - 1, width);
+}
+
+void SongListView::RemoveLastColumn()
+{
+    model_->RemoveLastColumn();
+}
+
+int SongListView::ColumnCount() const
+{
+    return model_->columnCount();
+}
+
+QString SongListView::ColumnTitle(int column) const
+{
+    return model_->ColumnTitle(column);
+}
+
+void SongListView::mousePressEvent(QMouseEvent* event)
+{
+    dragArmed_ = false;
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) {
+        dragArmed_ = true;
+        pressPoint_ = event->position().toPoint();
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void SongListView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragArmed_) {
+        QTreeView::mouseMoveEvent(event);
+        return;
+    }
+    // A press on a row followed by a move is a row drag, never a change of
+    // selection: the dragged row is the one that was selected by the press.
+    if ((event->buttons() & Qt::LeftButton)
+        && (event->position().toPoint() - pressPoint_).manhattanLength()
+               >= QApplication::startDragDistance()) {
+        dragArmed_ = false;
+        emit RowDragStarted();
+    }
+}
+
+void SongListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragArmed_ = false;
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void SongListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    emit DoubleClicked();
+}
+
+bool SongListView::Accepts(const QMimeData* data) const
+{
+    if (data == nullptr)
+        return false;
+    switch (dropKind_) {
+    case DropKind::Files:
+        if (!data->hasUrls())
+            return false;
+        for (const QUrl& url : data->urls())
+            if (!url.isLocalFile())
+                return false;
+        return true;
+    case DropKind::Text:
+        return data->hasText();
+    case DropKind::None:
+        break;
+    }
+    return false;
+}
+
+void SongListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (Accepts(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void SongListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (Accepts(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void SongListView::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (!Accepts(data)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (dropKind_ == DropKind::Files) {
+        QStringList paths;
+        for (const QUrl& url : data->urls())
+            paths << url.toLocalFile();
+        emit Dropped(true, paths.join(u'\n'));
+    } else {
+        emit Dropped(false, data->text());
+    }
+}
