@@ -1,0 +1,230 @@
+// Files and folders dropped on the library, library rows dropped on the
+// playlist, and the folder scan with its duplicate rule and link loops.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "songs/AddSong.h"
+#include "songs/SongList.h"
+#include "tests/songs/ImportFixture.h"
+#include "tests/support/AudioFixtures.h"
+#include "ui/ListRows.h"
+
+namespace {
+
+class HandleDropTest : public ImportFixture {
+protected:
+    std::string MakeFolder(const std::string& relative)
+    {
+        const std::string path = folder / relative;
+        ::mkdir(path.c_str(), 0755);
+        return path + "/";
+    }
+
+    std::vector<std::string> Sorted(std::vector<std::string> names)
+    {
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A library of songs "0.wav" .. "n-1.wav" in the given order.
+    void FillLibrary(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const std::string name = std::to_string(i) + ".wav";
+            WriteFile(folder / name, "x");
+            AddSong(state, state.LibraryList, folder.Path(), name, "wav", *libraryView, 0, true,
+                    true);
+        }
+    }
+};
+
+TEST_F(HandleDropTest, FolderImportsSongFilesOfAnyCaseAndIgnoresTheRest)
+{
+    const std::string music = MakeFolder("music");
+    WriteFile(music + "a.MP3", "junk");
+    WriteFile(music + "b.ogg", "");
+    WriteFile(music + "notes.txt", "text");
+    WriteFile(music + "noextension", "text");
+    DropFiles(folder / "music");  // no trailing slash: the scan adds it
+
+    EXPECT_EQ(Sorted(FileNames(state.LibraryList)), (std::vector<std::string>{"a.MP3", "b.ogg"}));
+    for (int32_t i = 0; i < state.LibraryList.Size(); ++i) {
+        const SongRecord& song = *state.LibraryList.At(i);
+        EXPECT_EQ(song.FolderPath, music);
+        EXPECT_EQ(song.Format, song.FileName == "a.MP3" ? "MP3" : "ogg");
+        EXPECT_EQ(song.Genre, 80);  // neither decodes: fallback values
+    }
+    EXPECT_EQ(libraryView->RowCount(), 2);
+    EXPECT_EQ(Sorted(StoredColumn("format")), (std::vector<std::string>{"MP3", "ogg"}));
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(HandleDropTest, SingleFileDropsCheckTheExtensionAsFound)
+{
+    WriteFile(folder / "a.MP3", "junk");
+    WriteFile(folder / "b.mp3", "junk");
+    WriteFile(folder / "c.txt", "junk");
+
+    DropFiles(folder / "a.MP3");
+    DropFiles(folder / "c.txt");
+    EXPECT_EQ(dialogs.Texts(), (QStringList{"Wrong File Extension", "Wrong File Extension"}));
+    EXPECT_EQ(state.LibraryList.Size(), 0);
+
+    DropFiles(folder / "b.mp3");
+    DropFiles(folder / "b.mp3");  // no duplicate check for single files
+    DropFiles(folder / "b.mp3" + "\n" + folder / "a.MP3");  // two at once: nothing
+    DropFiles(folder / "gone.mp3");
+    EXPECT_EQ(FileNames(state.LibraryList), (std::vector<std::string>{"b.mp3", "b.mp3"}));
+    EXPECT_EQ(state.LibraryList.At(0)->FolderPath, folder.Path());
+    EXPECT_EQ(libraryView->RowText(1), QStringLiteral("2\nb.mp3\n\n\n0"));
+    EXPECT_EQ(dialogs.Messages.size(), 2u);
+}
+
+TEST_F(HandleDropTest, TheSameNameIsSkippedByTheScanButAddedAlone)
+{
+    const std::string first = MakeFolder("first");
+    const std::string second = MakeFolder("second");
+    WriteFile(first + "song.wav", "x");
+    WriteFile(first + "other.wav", "x");
+    WriteFile(second + "song.wav", "x");
+    WriteFile(second + "Song.wav", "x");  // case counts
+
+    DropFiles(first);
+    EXPECT_EQ(state.LibraryList.Size(), 2);
+    DropFiles(first);  // the same folder again: nothing new
+    EXPECT_EQ(state.LibraryList.Size(), 2);
+    EXPECT_TRUE(activityText->text().startsWith(QStringLiteral("Skip Song: ")));
+
+    DropFiles(second);
+    EXPECT_EQ(Sorted(FileNames(state.LibraryList)),
+              (std::vector<std::string>{"Song.wav", "other.wav", "song.wav"}));
+
+    DropFiles(second + "song.wav");
+    EXPECT_EQ(state.LibraryList.Size(), 4);
+    EXPECT_EQ(state.LibraryList.At(3)->FolderPath, second);
+    EXPECT_EQ(StoredColumn("filename").size(), 4u);
+}
+
+TEST_F(HandleDropTest, LinksBackUpTheTreeAreFollowedOnce)
+{
+    const std::string top = MakeFolder("top");
+    const std::string inner = MakeFolder("top/inner");
+    WriteFile(top + "a.wav", "x");
+    WriteFile(inner + "b.wav", "x");
+    ASSERT_EQ(::symlink(top.c_str(), (inner + "loop").c_str()), 0);
+    ASSERT_EQ(::symlink((top + "a.wav").c_str(), (folder / "link.wav").c_str()), 0);
+
+    DropFiles(top);
+    EXPECT_EQ(Sorted(FileNames(state.LibraryList)), (std::vector<std::string>{"a.wav", "b.wav"}));
+
+    DropFiles(folder.Path());  // the file behind link.wav is added under the link's name
+    EXPECT_EQ(Sorted(FileNames(state.LibraryList)),
+              (std::vector<std::string>{"a.wav", "b.wav", "link.wav"}));
+}
+
+TEST_F(HandleDropTest, AwkwardNamesAndEntriesAreImportedIntact)
+{
+    const std::string tree = MakeFolder("tree");
+    MakeFolder("tree/x.mp3");  // a directory with a song extension is scanned
+    WriteFile(tree + "x.mp3/inside.wav", "x");
+    const std::vector<std::string> names = {
+        "it's.mp3", "say \"hi\".mp3", "100%.ogg", "line\nbreak.wav", "caf\xC3\xA9 \xE6\x97\xA5.wma",
+        "empty.mp3"};
+    for (const std::string& name : names)
+        WriteFile(tree + name, name == "empty.mp3" ? "" : "junk");
+    std::string deep = tree;
+    while (deep.size() < 3900)
+        deep = MakeFolder(deep.substr(folder.Path().size()) + std::string(200, 'd'));
+    WriteFile(deep + "deep.mp3", "junk");
+    ASSERT_GT((deep + "deep.mp3").size(), 3900u);
+    ::mkfifo((tree + "pipe.mp3").c_str(), 0644);  // must not block the scan
+
+    DropFiles(tree);
+    std::vector<std::string> expected = names;
+    expected.push_back("inside.wav");
+    expected.push_back("deep.mp3");
+    EXPECT_EQ(Sorted(FileNames(state.LibraryList)), Sorted(expected));
+    EXPECT_EQ(Sorted(StoredColumn("filename")), Sorted(expected));
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(HandleDropTest, NamesThatAreNotUtf8AreRefusedWithAMessage)
+{
+    const std::string tree = MakeFolder("tree");
+    WriteFile(tree + "ok.mp3", "junk");
+    WriteFile(tree + "caf\xE9.mp3", "junk");
+    DropFiles(tree);
+    EXPECT_EQ(FileNames(state.LibraryList), std::vector<std::string>{"ok.mp3"});
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(dialogs.Messages[0].Text.contains(QStringLiteral("UTF-8")));
+
+    DropFiles(tree + "caf\xE9.mp3");
+    EXPECT_EQ(state.LibraryList.Size(), 1);
+    EXPECT_EQ(dialogs.Messages.size(), 2u);
+}
+
+TEST_F(HandleDropTest, DraggedRowsCarryTheirPositionNotTheirNumber)
+{
+    FillLibrary(7);
+    libraryView->SelectRow(1);
+    DeleteSelectedSong(state, state.LibraryList, *libraryView, true);
+    libraryView->SelectRow(0);
+    DeleteSelectedSong(state, state.LibraryList, *libraryView, true);
+    ASSERT_EQ(libraryView->CellText(4, 0), QStringLiteral("7"));
+
+    libraryView->SelectRow(4);
+    Event dragStart;
+    dragStart.Kind = GadgetEvent;
+    dragStart.Source = LibraryViewId;
+    dragStart.Type = DragStart;
+    HandleDrop(state, dragStart);
+    ASSERT_EQ(dialogs.Drags, QStringList{"4"});
+
+    const int32_t libraryIndex = state.LibraryList.Index();
+    DropText(dialogs.Drags[0].toStdString());
+    ASSERT_EQ(state.Playlist.Size(), 1);
+    EXPECT_EQ(state.Playlist.At(0)->FileName, "6.wav");
+    EXPECT_EQ(state.LibraryList.Index(), libraryIndex);
+    EXPECT_EQ(playlistView->RowText(0), QStringLiteral("6.wav\n\n\n0"));
+}
+
+TEST_F(HandleDropTest, DroppedTextsReadAsLibraryPositions)
+{
+    struct Case {
+        const char* Text;
+        const char* Added;  // nullptr: nothing
+    };
+    FillLibrary(3);
+    for (const Case& c : {Case{"  2", "2.wav"}, Case{"abc", "0.wav"}, Case{"-1", "0.wav"},
+                          Case{"3", nullptr}, Case{"99999999999999999999", nullptr},
+                          Case{"1x", "1.wav"}}) {
+        SCOPED_TRACE(c.Text);
+        state.Playlist.Clear();
+        playlistView->RemoveAllRows();
+        DropText(c.Text);
+        EXPECT_EQ(FileNames(state.Playlist),
+                  c.Added == nullptr ? std::vector<std::string>{}
+                                     : std::vector<std::string>{c.Added});
+    }
+    EXPECT_EQ(StoredColumn("filename").size(), 3u);  // playlist songs are not stored
+}
+
+TEST_F(HandleDropTest, DropOnThePlaylistStopsThePlayingSong)
+{
+    FillLibrary(2);
+    DropText("0");
+    state.Playlist.Select(0);
+    state.PlayingIndex = 0;
+    state.PlayerState = Playing;
+
+    DropText("1");
+    EXPECT_EQ(state.PlayingIndex, -1);
+    EXPECT_EQ(FileNames(state.Playlist), (std::vector<std::string>{"0.wav", "1.wav"}));
+}
+
+}  // namespace

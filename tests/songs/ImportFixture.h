@@ -1,0 +1,111 @@
+// A player with both list views, the activity text, recorded boxes, a private
+// database and the engine over its manual output: what AddSong, the drops and
+// the row operations need, without the main window. Shared by the songs and
+// ui test programs (header only, as each folder is a program of its own).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QLabel>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "app/Event.h"
+#include "app/GlobalState.h"
+#include "engine/Engine.h"
+#include "engine/ManualOutput.h"
+#include "songs/HandleDrop.h"
+#include "store/DataFolder.h"
+#include "store/MusicTable.h"
+#include "tests/support/RecordingDialogs.h"
+#include "tests/support/TempFolder.h"
+#include "ui/SongListView.h"
+
+class ImportFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EngineInitManual(44100));
+        state.SetStartValues();
+        state.Dialogs = &dialogs;
+        activityText = new QLabel(&window);
+        libraryView = new SongListView(&window);
+        playlistView = new SongListView(&window);
+        for (const char* title : {"nr ", "titel", "band", "album", "likes"})
+            libraryView->AddColumn(QString::fromUtf8(title), 60);
+        for (const char* title : {"titel", "band", "album", "likes"})
+            playlistView->AddColumn(QString::fromUtf8(title), 60);
+        libraryView->AcceptDrops(SongListView::DropKind::Files);
+        playlistView->AcceptDrops(SongListView::DropKind::Text);
+        state.Gadgets.ActivityText = activityText;
+        state.Gadgets.LibraryView = libraryView;
+        state.Gadgets.PlaylistView = playlistView;
+        CreateDatabase(state);
+    }
+
+    void TearDown() override
+    {
+        state.Database.reset();
+        BASS_Free();
+    }
+
+    void DropFiles(const std::string& paths)
+    {
+        Event drop;
+        drop.Kind = GadgetDropEvent;
+        drop.Source = LibraryViewId;
+        drop.DropIsFiles = true;
+        drop.DropText = paths;
+        HandleDrop(state, drop);
+    }
+
+    void DropText(const std::string& text)
+    {
+        Event drop;
+        drop.Kind = GadgetDropEvent;
+        drop.Source = PlaylistViewId;
+        drop.DropText = text;
+        HandleDrop(state, drop);
+    }
+
+    std::vector<std::string> FileNames(const SongList& list) const
+    {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < list.Size(); ++i)
+            names.push_back(list.At(i)->FileName);
+        return names;
+    }
+
+    // One column of the Music table, row by row, as text.
+    std::vector<std::string> StoredColumn(const std::string& column)
+    {
+        state.Database.reset();  // let the store's connection go first
+        std::vector<std::string> values;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            const std::string sql = "SELECT " + column + " FROM Music ORDER BY rowid";
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    const auto* text = sqlite3_column_text(statement, 0);
+                    values.push_back(text == nullptr ? "" : reinterpret_cast<const char*>(text));
+                }
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return values;
+    }
+
+    ScopedDataHome dataHome;
+    TempFolder folder;
+    RecordingDialogs dialogs;
+    GlobalState state;
+    QWidget window;
+    QLabel* activityText = nullptr;
+    SongListView* libraryView = nullptr;
+    SongListView* playlistView = nullptr;
+};
