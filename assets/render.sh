@@ -4,18 +4,21 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
-if ! command -v rsvg-convert >/dev/null; then
+if ! command -v rsvg-convert >/dev/null || ! command -v convert >/dev/null; then
   if [ "$(id -u)" -ne 0 ]; then
-    echo "rsvg-convert is missing: apt-get install -y librsvg2-bin" >&2
+    echo "rsvg-convert or convert is missing: apt-get install -y librsvg2-bin imagemagick" >&2
     exit 1
   fi
   apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq librsvg2-bin >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq librsvg2-bin imagemagick >/dev/null
 fi
 
 mkdir -p png
 render() {  # source width height target
   rsvg-convert --width "$2" --height "$3" --format png --output "png/$4" "src/$1"
+  # Every picture is 8-bit RGBA, also the fully opaque ones that cairo
+  # would otherwise store as RGB.
+  convert "png/$4" -strip "PNG32:png/$4"
 }
 
 render splash.svg 400 200 splash.png

@@ -15,11 +15,10 @@ constexpr int NoDigit = -1;
 // the Shift state make of it, or NoDigit. Uses the platform's own key code
 // where it has one; synthetic events (tests, the offscreen platform) carry
 // none, and then the Qt key and the shifted US symbols decide.
-int MainBlockDigit(const QKeyEvent& key)
+int MainBlockDigit(const QKeyEvent& key, const QString& platform)
 {
     if (key.modifiers() & Qt::KeypadModifier)
         return NoDigit;
-    const QString platform = QGuiApplication::platformName();
     if (key.nativeScanCode() != 0) {
         if (platform == "xcb" || platform.startsWith("wayland")) {
             // X11 and Wayland key codes are the evdev codes plus 8: the row
@@ -62,7 +61,7 @@ int MainBlockDigit(const QKeyEvent& key)
 
 }  // namespace
 
-int ShortcutNumber(const QKeyEvent& key)
+int ShortcutNumber(const QKeyEvent& key, const QString& platform)
 {
     const Qt::KeyboardModifiers modifiers =
         key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -74,7 +73,7 @@ int ShortcutNumber(const QKeyEvent& key)
         return 0;
     }
     if (modifiers == Qt::ShiftModifier) {
-        const int digit = MainBlockDigit(key);
+        const int digit = MainBlockDigit(key, platform);
         if (digit >= 1 && digit <= 5)
             return ShiftOneId + digit - 1;
     }
@@ -93,7 +92,7 @@ bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event)
     auto* target = static_cast<QWidget*>(watched);
     if (target->window() != window_ || QApplication::activeWindow() != window_)
         return false;
-    const int number = ShortcutNumber(*static_cast<QKeyEvent*>(event));
+    const int number = ShortcutNumber(*static_cast<QKeyEvent*>(event), QGuiApplication::platformName());
     if (number == 0)
         return false;
     Event menuEvent;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class EventQueue;
 class QKeyEvent;
@@ -11,8 +12,9 @@ class QWidget;
 
 // The menu number a key press stands for, or 0 when it is no shortcut.
 // Shift+digit is recognised by the key's place on the keyboard, not by the
-// character the layout makes of it ('!' on US, '+' on Swiss and so on).
-int ShortcutNumber(const QKeyEvent& key);
+// character the layout makes of it ('!' on US, '+' on Swiss and so on);
+// `platform` is the Qt platform name that says how to read the native codes.
+int ShortcutNumber(const QKeyEvent& key, const QString& platform);
 
 // Installed on the application so it sees key presses before the focused
 // gadget does.
