@@ -1,0 +1,247 @@
+// Loading the library: table order, fields, streams and rows; which songs
+// are forgotten and which are kept; the failures.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include <QLabel>
+
+#include "app/Event.h"
+#include "engine/ManualOutput.h"
+#include "songs/SongList.h"
+#include "store/DataFolder.h"
+#include "store/DatabaseSlot.h"
+#include "store/LoadLibrary.h"
+#include "store/MusicTable.h"
+#include "tests/store/StoreFixture.h"
+#include "tests/support/AudioFixtures.h"
+#include "ui/ListRows.h"
+#include "ui/SongListView.h"
+
+namespace {
+
+class LoadLibraryTest : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        ASSERT_TRUE(EngineInitManual(44100));
+        state.Gadgets.ActivityText = &activity;
+        CreateDatabase(state);
+    }
+    void TearDown() override
+    {
+        StoreFixture::TearDown();
+        BASS_Free();
+    }
+
+    // A playable WAV file of `seconds` in `folder` (made when missing).
+    std::string Wav(const std::string& folder, const std::string& name, double seconds = 1.0)
+    {
+        std::filesystem::create_directories(music.Path() + folder);
+        WriteWavFile(music.Path() + folder + name, 22050, 1, seconds);
+        return music.Path() + folder;
+    }
+    void Store(const std::string& folder, const std::string& name, int likes = 0)
+    {
+        InsertSong(state, MakeSong(folder, name, likes));
+    }
+    void Load() { LoadLibrary(state, list, view); }
+    std::vector<std::string> LoadedNames() const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < list.Size(); ++i)
+            names.push_back(list.At(i)->FolderPath.substr(music.Path().size()) + list.At(i)->FileName);
+        return names;
+    }
+    std::vector<StoredRow> StoredNames()
+    {
+        return QueryRows(Path(), "SELECT substr(path," + std::to_string(music.Path().size() + 1) +
+                                     ") || filename FROM Music ORDER BY rowid");
+    }
+    void ExpectRowsMirrorTheList(bool extended)
+    {
+        ASSERT_EQ(view.RowCount(), list.Size());
+        for (int i = 0; i < list.Size(); ++i)
+            EXPECT_EQ(view.RowText(i), SongRowText(*list.At(i), i, extended, true)) << i;
+    }
+
+    TempFolder music;
+    QLabel activity;
+    SongList list;
+    SongListView view;
+};
+
+StoredRow Name(const std::string& name) { return {StoredValue{SQLITE_TEXT, name}}; }
+
+}  // namespace
+
+TEST_F(LoadLibraryTest, LoadsEverySongInTableOrderWithFieldsStreamAndNumberedRow)
+{
+    SongRecord first = MakeSong(Wav("A/", "one.wav", 2.4), "one.wav", 3);
+    first.Title.Set("Title one");
+    first.Artist.Set("Artist");
+    first.Album.Set("Album");
+    first.Year.Set("0999");
+    first.Comment.Set("Comment");
+    first.Genre = 17;
+    InsertSong(state, first);
+    SongRecord second = MakeSong(Wav("B/", "two.wav", 1.0), "two.wav", 5);
+    InsertSong(state, second);
+    // The same file stored twice loads twice.
+    InsertSong(state, second);
+    // A file the engine cannot decode loads all the same, with length 0.
+    WriteFile(music.Path() + "B/noise.mp3", std::string(3000, '\x55'));
+    InsertSong(state, MakeSong(music.Path() + "B/", "noise.mp3"));
+    ASSERT_TRUE(dialogs.Messages.empty());
+
+    Load();
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(LoadedNames(),
+              (std::vector<std::string>{"A/one.wav", "B/two.wav", "B/two.wav", "B/noise.mp3"}));
+    const SongRecord& one = *list.At(0);
+    EXPECT_EQ(one.Format, "wav");
+    EXPECT_EQ(one.Title.Text(), "Title one");
+    EXPECT_EQ(one.Artist.Text(), "Artist");
+    EXPECT_EQ(one.Album.Text(), "Album");
+    EXPECT_EQ(one.Year.Text(), "999");
+    EXPECT_EQ(one.Comment.Text(), "Comment");
+    EXPECT_EQ(one.Genre, 17);
+    EXPECT_EQ(one.Likes, 3);
+    EXPECT_EQ(one.LengthSeconds, 2);
+    EXPECT_NE(one.Stream, 0u);
+    EXPECT_EQ(list.At(1)->Year.Text(), "");
+    EXPECT_EQ(list.At(1)->LengthSeconds, 1);
+    EXPECT_NE(list.At(1)->Stream, list.At(2)->Stream);
+    EXPECT_NE(list.At(2)->Stream, 0u);
+    EXPECT_EQ(list.At(3)->Stream, 0u);
+    EXPECT_EQ(list.At(3)->LengthSeconds, 0);
+
+    EXPECT_EQ(list.Index(), 3);
+    EXPECT_EQ(activity.text(), "Add Song: noise.mp3");
+    ExpectRowsMirrorTheList(false);
+    EXPECT_TRUE(view.RowText(0).startsWith("1\nTitle one\n"));
+    EXPECT_TRUE(view.RowText(3).startsWith("4\n"));
+}
+
+TEST_F(LoadLibraryTest, ExtendedViewWritesExtendedRows)
+{
+    Store(Wav("A/", "one.wav"), "one.wav");
+    state.ExtendedView = 1;
+    Load();
+    ASSERT_EQ(list.Size(), 1);
+    ExpectRowsMirrorTheList(true);
+}
+
+TEST_F(LoadLibraryTest, OnlyASongWhoseFolderIsThereAndFileIsGoneIsForgotten)
+{
+    const std::string folderA = Wav("A/", "same.wav");
+    const std::string folderB = Wav("B/", "same.wav");
+    Store(folderA, "same.wav");
+    Store(folderB, "same.wav");
+    WriteFile(folderA + "empty.wav", "");
+    Store(folderA, "empty.wav");
+    Store(music.Path() + "Unmounted/", "far.wav");
+    std::filesystem::create_directories(folderA + "dir.wav");
+    Store(folderA, "dir.wav");
+    std::filesystem::remove(folderA + "same.wav");
+
+    Load();
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(LoadedNames(), std::vector<std::string>{"B/same.wav"});
+    EXPECT_EQ(StoredNames(), (std::vector<StoredRow>{Name("B/same.wav"), Name("A/empty.wav"),
+                                                     Name("Unmounted/far.wav"), Name("A/dir.wav")}));
+    ExpectRowsMirrorTheList(false);
+}
+
+TEST_F(LoadLibraryTest, LikesAndGenreAreRoundedNumbersAndAnythingElseIsZero)
+{
+    const std::string folder = Wav("A/", "x.wav");
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"7", 7}, {"'2.6'", 3}, {"-1.5", -2}, {"''", 0}, {"'many'", 0}, {"NULL", 0}, {"1e300", INT32_MAX},
+    };
+    for (const auto& [value, expected] : cases)
+        ASSERT_TRUE(RunSql(Path(), "INSERT INTO Music VALUES ('x.wav','" + folder + "','wav','','',''," +
+                                       value + "," + value + ",'','')"));
+    Load();
+    ASSERT_EQ(list.Size(), static_cast<int>(cases.size()));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(list.At(i)->Likes, cases[i].second) << cases[i].first;
+        EXPECT_EQ(list.At(i)->Genre, cases[i].second) << cases[i].first;
+    }
+}
+
+TEST_F(LoadLibraryTest, AwkwardNamesComeBackUnchanged)
+{
+    // A folder path of about 1,000 characters, made of legal name lengths.
+    std::string deep;
+    for (char c : {'a', 'b', 'c', 'd', 'e'})
+        deep += std::string(199, c) + "/";
+    const std::vector<std::string> names = {"Don't Stop.wav", "say \"hi\".wav", "back\\slash.wav",
+                                            "100% _pure_.wav", "Sinéad 東京 🎵.wav"};
+    for (const std::string& name : names)
+        Store(Wav("it's 100% \"odd\"\\/" + deep, name), name);
+    Load();
+    ASSERT_EQ(list.Size(), static_cast<int>(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(list.At(i)->FileName, names[i]);
+        EXPECT_EQ(list.At(i)->FolderPath, music.Path() + "it's 100% \"odd\"\\/" + deep);
+        EXPECT_NE(list.At(i)->Stream, 0u);
+    }
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(LoadLibraryTest, PollsOncePerLoadedSong)
+{
+    Store(Wav("A/", "one.wav"), "one.wav");
+    Store(Wav("A/", "two.wav"), "two.wav");
+    Store(music.Path() + "A/", "gone.wav");
+    for (int source = 1; source <= 5; ++source) {
+        Event event;
+        event.Kind = GadgetEvent;
+        event.Source = source;
+        state.Queue.Post(event);
+    }
+    Load();
+    EXPECT_EQ(state.Queue.Size(), 3u);
+}
+
+TEST_F(LoadLibraryTest, EmptyTableLoadsNothing)
+{
+    Load();
+    EXPECT_EQ(list.Size(), 0);
+    EXPECT_EQ(list.Index(), -1);
+    EXPECT_EQ(view.RowCount(), 0);
+    EXPECT_EQ(activity.text(), "");
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(LoadLibraryTest, FailuresLeaveListAndViewUnchanged)
+{
+    Store(Wav("A/", "one.wav"), "one.wav");
+    CloseDatabase(state);
+
+    std::filesystem::rename(Path(), Path() + ".away");
+    Load();
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Can't open database !"});
+    EXPECT_EQ(dialogs.Messages[0].Title, "Tornalux  - 1.0");
+
+    dialogs.Messages.clear();
+    std::filesystem::rename(Path() + ".away", Path());
+    ASSERT_TRUE(RunSql(Path(), "ALTER TABLE Music RENAME TO Elsewhere"));
+    Load();
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(list.Size(), 0);
+    EXPECT_EQ(view.RowCount(), 0);
+    EXPECT_FALSE(state.Database);
+}
+
+TEST_F(LoadLibraryTest, WorksWithoutAnActivityText)
+{
+    state.Gadgets.ActivityText = nullptr;
+    Store(Wav("A/", "one.wav"), "one.wav");
+    Load();
+    EXPECT_EQ(list.Size(), 1);
+}

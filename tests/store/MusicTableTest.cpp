@@ -1,0 +1,301 @@
+// The Music table: its exact schema, the stored values and their types, the
+// rows each statement touches, and the boxes of every failure.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "store/DataFolder.h"
+#include "store/DatabaseSlot.h"
+#include "store/MusicTable.h"
+#include "tests/store/StoreFixture.h"
+
+namespace {
+
+const std::string CreateText =
+    "CREATE TABLE Music (filename CHAR(255),path CHAR(255),format CHAR(10),song CHAR(255),"
+    "band CHAR(255),album CHAR(255),likes INT,genre INT,year INT,comment CHAR(255))";
+
+StoredValue Text(const std::string& text) { return {SQLITE_TEXT, text}; }
+StoredValue Integer(long long value) { return {SQLITE_INTEGER, std::to_string(value)}; }
+
+class MusicTable : public StoreFixture {
+protected:
+    std::vector<StoredRow> Rows(const std::string& columns = "*")
+    {
+        return QueryRows(Path(), "SELECT " + columns + " FROM Music ORDER BY rowid");
+    }
+    QStringList Boxes() const { return dialogs.Texts(); }
+};
+
+}  // namespace
+
+TEST_F(MusicTable, FirstStartCreatesFileAndExactTableWithoutRows)
+{
+    CreateDatabase(state);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    const auto schema = QueryRows(Path(), "SELECT type, name, sql FROM sqlite_master");
+    ASSERT_EQ(schema.size(), 1u);
+    EXPECT_EQ(schema[0], (StoredRow{Text("table"), Text("Music"), Text(CreateText)}));
+    EXPECT_TRUE(Rows().empty());
+
+    // Present now: a second call changes nothing.
+    InsertSong(state, MakeSong("/music/", "a.mp3"));
+    CreateDatabase(state);
+    EXPECT_EQ(Rows().size(), 1u);
+}
+
+TEST_F(MusicTable, ExistingFileIsNeitherCheckedNorRepaired)
+{
+    DatabasePath();
+    WriteFile(Path(), "just some text, not a database");
+    CreateDatabase(state);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(ReadFile(Path()), "just some text, not a database");
+}
+
+TEST_F(MusicTable, InsertKeepsEveryValueWithItsType)
+{
+    CreateDatabase(state);
+    SongRecord song = MakeSong("/music/Artist/", "01 - Song.mp3", 7);
+    song.Title.Set("Title");
+    song.Artist.Set("Artist");
+    song.Album.Set("Album");
+    song.Genre = 17;
+    song.Year.Set("0999");
+    song.Comment.Set("Comment");
+    InsertSong(state, song);
+    ASSERT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(Rows(), (std::vector<StoredRow>{{Text("01 - Song.mp3"), Text("/music/Artist/"),
+                                                Text("mp3"), Text("Title"), Text("Artist"),
+                                                Text("Album"), Integer(7), Integer(17),
+                                                Integer(999), Text("Comment")}}));
+}
+
+TEST_F(MusicTable, YearIsAnIntegerOnlyWhenItIsAPlainNumber)
+{
+    CreateDatabase(state);
+    const std::vector<std::pair<std::string, StoredValue>> cases = {
+        {"1999", Integer(1999)}, {"0999", Integer(999)}, {"", Text("")},
+        {"19a9", Text("19a9")},  {"-12", Integer(-12)},
+    };
+    for (const auto& [year, stored] : cases) {
+        SongRecord song = MakeSong("/m/", year + ".mp3");
+        song.Year.Set(year);
+        InsertSong(state, song);
+        const auto rows = QueryRows(Path(), "SELECT year FROM Music WHERE filename='" + year + ".mp3'");
+        ASSERT_EQ(rows.size(), 1u) << year;
+        EXPECT_EQ(rows[0][0], stored) << year;
+    }
+}
+
+TEST_F(MusicTable, AwkwardTextsAreStoredWholeAndUnchanged)
+{
+    CreateDatabase(state);
+    const std::string longName = std::string(999, 'x') + "'";
+    const std::vector<std::string> names = {
+        "Don't Stop.mp3", "say \"hi\".mp3", "back\\slash.mp3", "100% 50%_.mp3",
+        "Sinéad Ó Briain – 東京 🎵.mp3", "'; DROP TABLE Music; --.mp3", longName,
+    };
+    for (const std::string& name : names) {
+        SongRecord song = MakeSong("/folder with ' and \\ and %/" + longName + "/", name, 3);
+        song.Title.Set(name);
+        InsertSong(state, song);
+        song.Likes = 4;
+        StoreLikes(state, song);
+    }
+    ASSERT_TRUE(dialogs.Messages.empty()) << Boxes().join("|").toStdString();
+    const auto rows = Rows("filename, path, song, likes");
+    ASSERT_EQ(rows.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(rows[i][0].Text, names[i]);
+        EXPECT_EQ(rows[i][1].Text, "/folder with ' and \\ and %/" + longName + "/");
+        SongRecord cut;
+        cut.Title.Set(names[i]);
+        EXPECT_EQ(rows[i][2].Text, cut.Title.Text());
+        EXPECT_EQ(rows[i][3], Integer(4));
+    }
+    // Deleting by such names finds exactly their rows.
+    for (const std::string& name : names)
+        DeleteSongRows(state, MakeSong("/folder with ' and \\ and %/" + longName + "/", name));
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(MusicTable, ASongIsItsFolderAndFileNameTogether)
+{
+    CreateDatabase(state);
+    const SongRecord inA = MakeSong("/music/A/", "01 - Intro.mp3", 1);
+    const SongRecord inB = MakeSong("/music/B/", "01 - Intro.mp3", 2);
+    InsertSong(state, inA);
+    InsertSong(state, inB);
+    InsertSong(state, inB);  // the very same file stored twice
+
+    SongRecord liked = inA;
+    liked.Likes = 9;
+    StoreLikes(state, liked);
+    EXPECT_EQ(Rows("path, likes"),
+              (std::vector<StoredRow>{{Text("/music/A/"), Integer(9)},
+                                      {Text("/music/B/"), Integer(2)},
+                                      {Text("/music/B/"), Integer(2)}}));
+
+    liked = inB;
+    liked.Likes = 5;
+    StoreLikes(state, liked);
+    EXPECT_EQ(Rows("likes"), (std::vector<StoredRow>{{Integer(9)}, {Integer(5)}, {Integer(5)}}));
+
+    DeleteSongRows(state, inB);
+    EXPECT_EQ(Rows("path, likes"), (std::vector<StoredRow>{{Text("/music/A/"), Integer(9)}}));
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(MusicTable, FileDeletedWhileRunningMakesEveryChangeSayCantOpen)
+{
+    CreateDatabase(state);
+    const SongRecord song = MakeSong("/music/", "a.mp3");
+    InsertSong(state, song);
+    ASSERT_TRUE(dialogs.Messages.empty());
+
+    std::filesystem::remove_all(home.Path() + "Kelbrandt");
+    InsertSong(state, song);
+    DeleteSongRows(state, song);
+    StoreLikes(state, song);
+    EXPECT_EQ(Boxes(), QStringList({"Can't open database !", "Can't open database !",
+                                    "Can't open database !"}));
+    for (const auto& message : dialogs.Messages)
+        EXPECT_EQ(message.Title, "Tornalux  - 1.0");
+    // Nothing made the file again; the folders are back.
+    EXPECT_FALSE(std::filesystem::exists(Path()));
+    EXPECT_TRUE(std::filesystem::is_directory(home.Path() + "Kelbrandt/Tornalux  - 1.0"));
+}
+
+TEST_F(MusicTable, FileReplacedWhileRunningIsOpenedAnew)
+{
+    CreateDatabase(state);
+    InsertSong(state, MakeSong("/music/", "old.mp3"));
+    // Another file takes the name: the next insert must land in it.
+    std::filesystem::rename(Path(), Path() + ".old");
+    for (const char* suffix : {"-wal", "-shm"})
+        std::filesystem::remove(Path() + suffix);
+    CreateDatabase(state);
+    InsertSong(state, MakeSong("/music/", "new.mp3"));
+    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("new.mp3")}}));
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(MusicTable, DeleteDatabaseFileTakesTheJournalsAlongAndCreateStartsEmpty)
+{
+    CreateDatabase(state);
+    InsertSong(state, MakeSong("/music/", "a.mp3"));
+    ASSERT_TRUE(std::filesystem::exists(Path() + "-wal"));
+    DeleteDatabaseFile(state);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        EXPECT_FALSE(std::filesystem::exists(Path() + suffix)) << suffix;
+    CreateDatabase(state);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(MusicTable, StaleJournalOfAVanishedFileIsNotReplayedIntoANewOne)
+{
+    CreateDatabase(state);
+    InsertSong(state, MakeSong("/music/", "a.mp3"));
+    // Keep the journal as a crash would leave it, then lose the file itself.
+    const std::string savedWal = ReadFile(Path() + "-wal");
+    CloseDatabase(state);
+    std::filesystem::remove(Path());
+    WriteFile(Path() + "-wal", savedWal);
+
+    CreateDatabase(state);
+    InsertSong(state, MakeSong("/music/", "b.mp3"));
+    EXPECT_TRUE(dialogs.Messages.empty()) << Boxes().join("|").toStdString();
+    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("b.mp3")}}));
+}
+
+TEST_F(MusicTable, FailedStatementsShowTheErrorBoxAndKeepWhatIsStored)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::string& path);
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"table missing", [](const std::string& path) { RunSql(path, "DROP TABLE Music"); },
+         "Can't execute the query: no such table: Music"},
+        {"not a database",
+         [](const std::string& path) {
+             std::filesystem::remove(path + "-wal");
+             std::filesystem::remove(path + "-shm");
+             WriteFile(path, std::string(4096, 'z'));
+         },
+         "Can't execute the query: file is not a database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteDatabaseFile(state);
+        CreateDatabase(state);
+        CloseDatabase(state);
+        c.spoil(Path());
+        const std::string before = ReadFile(Path());
+        dialogs.Messages.clear();
+        const SongRecord song = MakeSong("/music/", "a.mp3");
+        InsertSong(state, song);
+        StoreLikes(state, song);
+        DeleteSongRows(state, song);
+        ASSERT_EQ(dialogs.Messages.size(), 3u);
+        for (const auto& message : dialogs.Messages) {
+            EXPECT_EQ(message.Title, "Error");
+            EXPECT_EQ(message.Text, c.message);
+        }
+        if (std::string(c.name) == "not a database") {
+            EXPECT_EQ(ReadFile(Path()), before);
+        }
+    }
+}
+
+TEST_F(MusicTable, LockedByAnotherConnectionShowsTheErrorBoxAndLosesNothing)
+{
+    CreateDatabase(state);
+    InsertSong(state, MakeSong("/music/", "kept.mp3"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    InsertSong(state, MakeSong("/music/", "refused.mp3"));
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Title, "Error");
+    EXPECT_EQ(dialogs.Messages[0].Text, "Can't execute the query: database is locked");
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    InsertSong(state, MakeSong("/music/", "later.mp3"));
+    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("kept.mp3")}, {Text("later.mp3")}}));
+}
+
+TEST_F(MusicTable, ReadOnlyFileShowsTheErrorBoxAndLosesNothing)
+{
+    CreateDatabase(state);
+    InsertSong(state, MakeSong("/music/", "kept.mp3"));
+    CloseDatabase(state);
+    ::chmod(Path().c_str(), 0444);
+    if (::access(Path().c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running with rights that ignore file modes";
+    InsertSong(state, MakeSong("/music/", "refused.mp3"));
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Title, "Error");
+    EXPECT_TRUE(dialogs.Messages[0].Text.startsWith("Can't execute the query: "));
+    ::chmod(Path().c_str(), 0644);
+    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("kept.mp3")}}));
+}
+
+TEST_F(MusicTable, FileThatCannotBeCreatedSaysSoAndLaterOperationsCannotOpen)
+{
+    DatabasePath();
+    // A dangling link: nothing exists at the path, yet no file can be made there.
+    ASSERT_EQ(::symlink((home.Path() + "nowhere/x").c_str(), Path().c_str()), 0);
+    CreateDatabase(state);
+    InsertSong(state, MakeSong("/music/", "a.mp3"));
+    EXPECT_EQ(Boxes(), QStringList({"Can't create the database file !", "Can't open database !"}));
+}
