@@ -13,6 +13,8 @@ constexpr int MaxErrorsInRow = 200;
 
 int Decoder::Open(const std::string& path, uint32_t outputRate)
 {
+    // Damaged songs are ordinary here; FFmpeg's complaints would only clutter stderr.
+    av_log_set_level(AV_LOG_FATAL);
     outputRate_ = outputRate;
     AVFormatContext* raw = nullptr;
     const int opened = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);

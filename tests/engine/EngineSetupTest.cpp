@@ -1,0 +1,121 @@
+// Engine start and stop over the real SDL2 output (dummy and disk drivers)
+// and the codes of calls made in the wrong state.
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "tests/engine/EngineTestSupport.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// Sets an environment variable for a scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+            had_ = true;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+bool WaitUntilStopped(HSTREAM stream, int seconds)
+{
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (BASS_ChannelIsActive(stream) == BASS_ACTIVE_STOPPED)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(EngineSetupTest, VersionIsTwoPointFour)
+{
+    EXPECT_EQ(BASS_GetVersion() >> 16, 0x0204u);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK);
+}
+
+TEST(EngineSetupTest, CallsBeforeInitAndWrongInitsAreRefused)
+{
+    TempFolder folder;
+    WriteWavFile(folder / "song.wav", 44100, 2, 0.1);
+    EXPECT_EQ(BASS_StreamCreateFile(0, (folder / "song.wav").c_str(), 0, 0, 0), 0u);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_INIT);
+    BASS_INFO info;
+    EXPECT_FALSE(BASS_GetInfo(&info));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_INIT);
+    EXPECT_FALSE(BASS_Free());
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_INIT);
+    EXPECT_FALSE(BASS_Init(7, 44100, 0, nullptr, nullptr));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_DEVICE);
+
+    ASSERT_TRUE(EngineInitManual(44100));
+    EXPECT_FALSE(BASS_Init(-1, 44100, 0, nullptr, nullptr));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ALREADY);
+    EXPECT_TRUE(BASS_Free());
+}
+
+TEST(EngineSetupTest, NoOutputMeansInitFails)
+{
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    EXPECT_FALSE(BASS_Init(-1, 44100, 0, nullptr, nullptr));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_DRIVER);
+    EXPECT_FALSE(BASS_Free());
+}
+
+TEST(EngineSetupTest, PlaysThroughSdlDummyOutputInRealTime)
+{
+    TempFolder folder;
+    WriteWavFile(folder / "song.wav", 44100, 2, 0.3);
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
+    BASS_INFO info;
+    ASSERT_TRUE(BASS_GetInfo(&info));
+    EXPECT_EQ(info.freq, 44100u);
+    EXPECT_EQ(info.speakers, 2u);
+    const HSTREAM stream = BASS_StreamCreateFile(0, (folder / "song.wav").c_str(), 0, 0, 0);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_GT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), 0u);
+    EXPECT_TRUE(WaitUntilStopped(stream, 10));
+    EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), BASS_ChannelGetLength(stream, BASS_POS_BYTE));
+    EXPECT_TRUE(BASS_Free());
+}
+
+TEST(EngineSetupTest, DiskOutputFileHoldsTheDecodedSong)
+{
+    TempFolder folder;
+    const std::string wav = MakeWav(44100, 2, 0.3, 523.0, 20000);
+    WriteFile(folder / "song.wav", wav);
+    const std::string pcm = wav.substr(44);
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv file("SDL_DISKAUDIOFILE", folder / "out.raw");
+        ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
+        const HSTREAM stream = BASS_StreamCreateFile(0, (folder / "song.wav").c_str(), 0, 0, 0);
+        ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
+        EXPECT_TRUE(WaitUntilStopped(stream, 10));
+        ASSERT_TRUE(BASS_Free());
+    }
+    const std::string raw = ReadFile(folder / "out.raw");
+    // Silence before and after; the song itself whole and unchanged.
+    EXPECT_NE(raw.find(pcm), std::string::npos) << "raw output of " << raw.size() << " bytes";
+}
+
+}  // namespace

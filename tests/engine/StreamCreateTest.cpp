@@ -1,0 +1,167 @@
+// Creating streams: lengths and conversions, the ID3v1 block, awkward paths,
+// every kind of bad file, and the handle checks of the channel calls.
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "tests/engine/EngineTestSupport.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/EncodedFixtures.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using StreamCreateTest = ManualEngineTest;
+
+TEST_F(StreamCreateTest, WavLengthAndConversionsUseTheSongsOwnFormat)
+{
+    TempFolder folder;
+    WriteWavFile(folder / "stereo.wav", 44100, 2, 1.0);
+    WriteWavFile(folder / "mono.wav", 22050, 1, 2.0);
+    const HSTREAM stereo = Open(folder / "stereo.wav");
+    const HSTREAM mono = Open(folder / "mono.wav", BASS_SAMPLE_FX);
+    ASSERT_NE(stereo, 0u);
+    ASSERT_NE(mono, 0u);
+    EXPECT_NE(stereo, mono);
+    EXPECT_EQ(BASS_ChannelGetLength(stereo, BASS_POS_BYTE), 176400u);
+    EXPECT_EQ(BASS_ChannelGetLength(mono, BASS_POS_BYTE), 88200u);
+    EXPECT_DOUBLE_EQ(BASS_ChannelBytes2Seconds(stereo, 176400), 1.0);
+    EXPECT_DOUBLE_EQ(BASS_ChannelBytes2Seconds(mono, 88200), 2.0);
+    EXPECT_EQ(BASS_ChannelSeconds2Bytes(stereo, 2.27), 400428u);
+    EXPECT_EQ(BASS_ChannelSeconds2Bytes(mono, 0.5), 22050u);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK);
+}
+
+TEST_F(StreamCreateTest, CompressedSongsReportTheirLengthWithoutDecoding)
+{
+    TempFolder folder;
+    for (const char* encoder : {"libmp3lame", "libvorbis", "wmav2"}) {
+        SCOPED_TRACE(encoder);
+        const std::string extension = std::strcmp(encoder, "libmp3lame") == 0 ? ".mp3"
+                                      : std::strcmp(encoder, "libvorbis") == 0 ? ".ogg"
+                                                                                : ".wma";
+        const std::string path = folder / (std::string("song") + extension);
+        ASSERT_EQ(EncodeSong(path, EncodedSong{.Encoder = encoder, .Seconds = 3.0}), "");
+        const HSTREAM stream = Open(path);
+        ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+        const double seconds = BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetLength(stream, BASS_POS_BYTE));
+        EXPECT_NEAR(seconds, 3.0, 0.15);
+    }
+}
+
+TEST_F(StreamCreateTest, Id3v1BlockIsHandedOutAsItStandsUntilFree)
+{
+    TempFolder folder;
+    const Id3v1Fields fields{"Title", "Artist", "Album", "1999", "Comment", 17};
+    WriteWavFile(folder / "tagged.wav", 44100, 2, 0.1, &fields);
+    WriteWavFile(folder / "plain.wav", 44100, 2, 0.1);
+    const HSTREAM tagged = Open(folder / "tagged.wav");
+    const HSTREAM plain = Open(folder / "plain.wav");
+
+    const char* block = BASS_ChannelGetTags(tagged, BASS_TAG_ID3);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK);
+    EXPECT_EQ(std::string(block, 128), MakeId3v1Block(fields));
+    // More streams later must not move or overwrite the block.
+    for (int i = 0; i < 2000; ++i)
+        Open(folder / "plain.wav");
+    EXPECT_EQ(std::string(block, 128), MakeId3v1Block(fields));
+
+    EXPECT_EQ(BASS_ChannelGetTags(plain, BASS_TAG_ID3), nullptr);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_NOTAVAIL);
+}
+
+TEST_F(StreamCreateTest, AwkwardPathsOpenAndPlay)
+{
+    TempFolder folder;
+    for (const std::string& name : std::vector<std::string>{"Don't Stop.wav", "  spaced  name .wav", "Ωμέγα – Ünïcødé 日本 🎵.wav",
+                                   std::string(240, 'x') + ".wav", "UPPER.WAV"}) {
+        SCOPED_TRACE(name);
+        WriteWavFile(folder / name, 44100, 2, 0.05);
+        const HSTREAM stream = Open(folder / name);
+        ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+        ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
+        EXPECT_GT(Peak(RenderUntilEnd(stream), 0), 10000);
+    }
+}
+
+TEST_F(StreamCreateTest, BadFilesAreRefusedWithAClearCode)
+{
+    TempFolder folder;
+    const std::string wav = MakeWav(44100, 2, 0.2);
+    std::string garbage;
+    for (int i = 0; i < 5000; ++i)
+        garbage.push_back(static_cast<char>((i * 37 + 11) % 200));
+    // An ID3v2 header announcing ~256 MB of tag in a small file.
+    const std::string hugeId3v2 = std::string("ID3\x03\x00\x00\x7f\x7f\x7f\x7f", 10) + std::string(300, 'a');
+    mkdir((folder / "folder.mp3").c_str(), 0700);
+
+    struct Case {
+        std::string Name, Bytes;
+        int Code;
+    };
+    std::vector<Case> cases = {
+        {"missing.mp3", "", BASS_ERROR_FILEOPEN},
+        {"folder.mp3", "", BASS_ERROR_FILEOPEN},
+        {"words.mp3", "This is a text file, not a song.\nSecond line.\n", BASS_ERROR_FILEFORM},
+        {"id3v2-too-big.mp3", hugeId3v2, BASS_ERROR_FILEFORM},
+        {"header-only.wav", wav.substr(0, 30), BASS_ERROR_FILEFORM},
+        {"song.xyz", "", BASS_ERROR_FILEFORM},
+    };
+    for (const char* extension : {"mp3", "ogg", "wma", "wav", "MP3"}) {
+        cases.push_back({std::string("empty.") + extension, "", BASS_ERROR_FILEFORM});
+        cases.push_back({std::string("garbage.") + extension, garbage, BASS_ERROR_FILEFORM});
+        cases.push_back({std::string("short.") + extension, "RIFF", BASS_ERROR_FILEFORM});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Name != "missing.mp3" && c.Name != "folder.mp3")
+            WriteFile(folder / c.Name, c.Bytes);
+        EXPECT_EQ(Open(folder / c.Name), 0u);
+        EXPECT_EQ(BASS_ErrorGetCode(), c.Code);
+    }
+    EXPECT_EQ(BASS_StreamCreateFile(0, nullptr, 0, 0, 0), 0u);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FILEOPEN);
+}
+
+TEST_F(StreamCreateTest, EveryChannelCallRefusesABadHandle)
+{
+    TempFolder folder;
+    WriteWavFile(folder / "song.wav", 44100, 2, 0.1);
+    const HSTREAM good = Open(folder / "song.wav");
+    ASSERT_NE(good, 0u);
+    const std::vector<std::pair<const char*, std::function<void(DWORD)>>> calls = {
+        {"GetLength", [](DWORD h) { EXPECT_EQ(BASS_ChannelGetLength(h, 0), 0u); }},
+        {"Bytes2Seconds", [](DWORD h) { BASS_ChannelBytes2Seconds(h, 100); }},
+        {"Seconds2Bytes", [](DWORD h) { EXPECT_EQ(BASS_ChannelSeconds2Bytes(h, 1.0), 0u); }},
+        {"GetTags", [](DWORD h) { EXPECT_EQ(BASS_ChannelGetTags(h, 0), nullptr); }},
+        {"Play", [](DWORD h) { EXPECT_FALSE(BASS_ChannelPlay(h, 1)); }},
+        {"Pause", [](DWORD h) { EXPECT_FALSE(BASS_ChannelPause(h)); }},
+        {"Stop", [](DWORD h) { EXPECT_FALSE(BASS_ChannelStop(h)); }},
+        {"IsActive", [](DWORD h) { EXPECT_EQ(BASS_ChannelIsActive(h), 0u); }},
+        {"GetPosition", [](DWORD h) { EXPECT_EQ(BASS_ChannelGetPosition(h, 0), 0u); }},
+        {"SetPosition", [](DWORD h) { EXPECT_FALSE(BASS_ChannelSetPosition(h, 0, 0)); }},
+        {"SetVolume", [](DWORD h) { EXPECT_FALSE(BASS_ChannelSetAttribute(h, BASS_ATTRIB_VOL, 0.5f)); }},
+        {"SetPan", [](DWORD h) { EXPECT_FALSE(BASS_ChannelSetAttribute(h, BASS_ATTRIB_PAN, 0.0f)); }},
+        {"GetLevel", [](DWORD h) { EXPECT_EQ(BASS_ChannelGetLevel(h), 0xFFFFFFFFu); }},
+    };
+    for (const DWORD bad : {DWORD(0), good + 1, good - 1, DWORD(0xFFFFFFFF)}) {
+        for (const auto& [name, call] : calls) {
+            SCOPED_TRACE(testing::Message() << name << " on " << bad);
+            BASS_ChannelGetLength(good, 0);  // leaves error 0 behind
+            call(bad);
+            EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+        }
+    }
+    // A handle from before BASS_Free names nothing in the next session.
+    BASS_Free();
+    ASSERT_TRUE(EngineInitManual(44100));
+    WriteWavFile(folder / "again.wav", 44100, 2, 0.1);
+    Open(folder / "again.wav");
+    EXPECT_FALSE(BASS_ChannelPlay(good, 1));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+}
+
+}  // namespace
