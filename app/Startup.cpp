@@ -85,6 +85,10 @@ int RunTornalux()
         return 0;
     }
 
+    // A polite kill (logout, Ctrl+C in a terminal) asks to close like the
+    // window's close button does.
+    TerminationSignals terminationSignals(state.Queue);
+
     const QString title = QString::fromStdString(WindowTitle());
     ShowSplash(title);
 
@@ -134,9 +138,6 @@ int RunTornalux()
             state.Gadgets.ResetDbItem->setEnabled(false);
     }
 
-    // A polite kill (logout, Ctrl+C in a terminal) asks to close like the
-    // window's close button does.
-    TerminationSignals signals_(state.Queue);
     RunMainLoop(state);
     Shutdown(state);
     return 0;

@@ -1,3 +1,225 @@
+// What the buttons, bars and list views do: preconditions, the refusal boxes,
+// then the playback, list and search operations.
 #include "ui/GadgetCommands.h"
 
-void HandleGadgetEvent(GlobalState&, const Event&) {}
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSlider>
+
+#include "app/GlobalState.h"
+#include "playback/NextSong.h"
+#include "playback/PlaybackControl.h"
+#include "songs/AddSong.h"
+#include "ui/Focus.h"
+#include "ui/ListRows.h"
+#include "ui/SearchAndInfo.h"
+#include "ui/SongListView.h"
+
+namespace {
+
+const QString NoSongInPlaylist = "No Song in List! pleas add a Song to Playlist.";
+const QString NoSongSelected = "No Song Selected.";
+const QString NoSongInList = "No Song in List";
+const QString NoSongIsPlaying = "No Song is Playing";
+
+bool PlaylistHasCurrent(GlobalState& state)
+{
+    return state.Playlist.Size() > 0 && state.Playlist.Current() != nullptr;
+}
+
+void StopCurrentPlaylistSong(GlobalState& state)
+{
+    if (SongRecord* current = state.Playlist.Current())
+        StopSong(state, *current);
+}
+
+// The selected row of a view without any box; -1 when none is selected.
+int SelectedRowQuietly(const SongListView& view)
+{
+    const QModelIndexList rows = view.selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void SetStatusField(GlobalState& state, int field, const QString& text)
+{
+    if (QLabel* label = state.Gadgets.StatusFields[static_cast<std::size_t>(field)])
+        label->setText(text);
+}
+
+// Puts the selected library song on the playlist (not started).
+void LibraryDoubleClick(GlobalState& state)
+{
+    if (state.PlayingIndex != -1)
+        StopCurrentPlaylistSong(state);
+    SongListView* libraryView = state.Gadgets.LibraryView;
+    SongListView* playlistView = state.Gadgets.PlaylistView;
+    const int row = SelectedRowQuietly(*libraryView);
+    if (row < 0 || playlistView == nullptr)
+        return;
+    const int remembered = state.LibraryList.Index() == -1 ? 0 : state.LibraryList.Index();
+    if (const SongRecord* song = state.LibraryList.Select(row)) {
+        // Copies: AddSong may run for a while and the texts must not move under it.
+        const std::string folder = song->FolderPath;
+        const std::string file = song->FileName;
+        const std::string format = song->Format;
+        AddSong(state, state.Playlist, folder, file, format, *playlistView, song->Likes, false, false);
+    }
+    state.LibraryList.Select(remembered);
+}
+
+// Plays the selected playlist song from its beginning.
+void PlaylistDoubleClick(GlobalState& state)
+{
+    if (!PlaylistHasCurrent(state)) {
+        ShowMessage(state, NoSongInPlaylist);
+        return;
+    }
+    StopCurrentPlaylistSong(state);
+    const int row = SelectedRow(state, *state.Gadgets.PlaylistView);
+    if (row == -1) {
+        ShowMessage(state, NoSongSelected);
+        return;
+    }
+    StartPlaylistSong(state, row);
+}
+
+void PlayButton(GlobalState& state)
+{
+    if (state.PlayerState == Playing) {
+        StopCurrentPlaylistSong(state);
+        state.PlayerState = Stopped;
+        return;
+    }
+    if (!PlaylistHasCurrent(state)) {
+        ShowMessage(state, NoSongInPlaylist);
+        return;
+    }
+    const int row = SelectedRow(state, *state.Gadgets.PlaylistView);
+    if (row == -1) {
+        ShowMessage(state, NoSongSelected);
+        return;
+    }
+    StartPlaylistSong(state, row);
+}
+
+void StopButton(GlobalState& state)
+{
+    if (!PlaylistHasCurrent(state)) {
+        ShowMessage(state, NoSongInList);
+        return;
+    }
+    if (state.PlayingIndex == -1) {
+        ShowMessage(state, NoSongIsPlaying);
+        return;
+    }
+    if (SongRecord* playing = state.Playlist.Select(state.PlayingIndex)) {
+        StopSong(state, *playing);
+        state.PlayerState = Stopped;
+    }
+}
+
+void PauseButton(GlobalState& state)
+{
+    if (state.Playlist.Size() == 0) {
+        ShowMessage(state, NoSongInList);
+        return;
+    }
+    if (state.PlayingIndex == -1) {
+        ShowMessage(state, NoSongIsPlaying);
+        return;
+    }
+    state.PlayerState = Paused;
+    if (SongRecord* current = state.Playlist.Current())
+        PauseOrResume(state, *current);
+}
+
+void SongInfoButton(GlobalState& state)
+{
+    if (state.LibraryList.Size() == 0) {
+        ShowMessage(state, "No Song Load");
+        return;
+    }
+    SongListView* libraryView = state.Gadgets.LibraryView;
+    SongListView* playlistView = state.Gadgets.PlaylistView;
+    if (SelectedRow(state, *libraryView) >= 0) {
+        if (!ShowSongInfo(state, state.LibraryList, *libraryView))
+            ShowMessage(state, NoSongSelected);
+    } else if (SelectedRow(state, *playlistView) >= 0) {
+        if (!ShowSongInfo(state, state.Playlist, *playlistView))
+            ShowMessage(state, NoSongSelected);
+    }
+}
+
+}  // namespace
+
+void HandleGadgetEvent(GlobalState& state, const Event& event)
+{
+    const Gadgets& gadgets = state.Gadgets;
+    if (gadgets.LibraryView == nullptr || gadgets.PlaylistView == nullptr)
+        return;
+
+    if (event.Type == LeftDoubleClick) {
+        if (HasFocus(state, gadgets.LibraryView))
+            LibraryDoubleClick(state);
+        if (HasFocus(state, gadgets.PlaylistView))
+            PlaylistDoubleClick(state);
+    }
+
+    SongRecord* current = state.Playlist.Current();
+    switch (event.Source) {
+    case PlayButtonId:
+        PlayButton(state);
+        break;
+    case StopButtonId:
+        StopButton(state);
+        break;
+    case PauseButtonId:
+        PauseButton(state);
+        break;
+    case RandomButtonId:
+        PlayRandomSong(state);
+        break;
+    case ForwardButtonId:
+        if (state.PlayingIndex != -1 && current != nullptr)
+            SeekForward(*current);
+        break;
+    case BackButtonId:
+        if (state.PlayingIndex != -1 && current != nullptr)
+            SeekBack(*current);
+        break;
+    case PositionBarId:
+        if (state.PlayerState == Playing && current != nullptr && gadgets.PositionBar != nullptr)
+            SeekToSecond(*current, static_cast<double>(gadgets.PositionBar->value()));
+        break;
+    case VolumeBarId:
+        if (gadgets.VolumeBar != nullptr) {
+            state.Volume = gadgets.VolumeBar->value();
+            SetStatusField(state, 0, QString("Volumen: %1").arg(state.Volume));
+            ApplyVolume(state);
+        }
+        break;
+    case PanBarId:
+        if (gadgets.PanBar != nullptr) {
+            state.Pan = gadgets.PanBar->value() - 50;
+            SetStatusField(state, 1, QString("Pan: %1").arg(state.Pan));
+            ApplyPan(state);
+        }
+        break;
+    case SearchButtonId:
+        SearchSongs(state);
+        break;
+    case SongInfoButtonId:
+        SongInfoButton(state);
+        break;
+    case LikeButton1Id:
+    case LikeButton2Id:
+    case LikeButton3Id:
+    case LikeButton4Id:
+    case LikeButton5Id:
+        RaiseLikes(state, state.LibraryList, event.Source - LikeButton1Id + 1, *gadgets.LibraryView);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,3 +1,112 @@
+// The menu items and keyboard shortcuts: delete, likes, quit, "reset db",
+// "extended view", "about" and "contact". Menu items and shortcuts share one
+// number space, so only the event's number counts.
 #include "ui/MenuCommands.h"
 
-void HandleMenuEvent(GlobalState&, const Event&) {}
+#include "app/GlobalState.h"
+#include "app/ProductNames.h"
+#include "playback/PlaybackControl.h"
+#include "store/DatabaseSlot.h"
+#include "store/LoadLibrary.h"
+#include "store/MusicTable.h"
+#include "ui/Focus.h"
+#include "ui/ListRows.h"
+#include "ui/SongListView.h"
+
+namespace {
+
+constexpr int ExtendedColumnWidth = 50;
+const char* const ExtendedColumns[] = {"genre", "year", "comment"};
+
+void StopCurrentPlaylistSong(GlobalState& state)
+{
+    if (state.Playlist.Size() == 0)
+        return;
+    if (SongRecord* current = state.Playlist.Current())
+        StopSong(state, *current);
+}
+
+void DeleteKey(GlobalState& state)
+{
+    Gadgets& gadgets = state.Gadgets;
+    if (HasFocus(state, gadgets.PlaylistView))
+        DeleteSelectedSong(state, state.Playlist, *gadgets.PlaylistView, false);
+    else if (HasFocus(state, gadgets.LibraryView))
+        DeleteSelectedSong(state, state.LibraryList, *gadgets.LibraryView, true);
+}
+
+void ResetDatabase(GlobalState& state)
+{
+    StopCurrentPlaylistSong(state);
+    DeleteAllSongs(state, state.LibraryList, *state.Gadgets.LibraryView);
+    DeleteAllSongs(state, state.Playlist, *state.Gadgets.PlaylistView);
+    DeleteDatabaseFile(state);
+    CreateDatabase(state);
+}
+
+void SwitchExtendedView(GlobalState& state)
+{
+    SongListView& library = *state.Gadgets.LibraryView;
+    SongListView& playlist = *state.Gadgets.PlaylistView;
+    StopCurrentPlaylistSong(state);
+    state.PlayerState = NoSongLoaded;
+    if (state.ExtendedView == 1) {
+        state.ExtendedView = 0;
+        for (SongListView* view : {&library, &playlist})
+            for (int i = 0; i < 3; ++i)
+                view->RemoveLastColumn();
+    } else {
+        state.ExtendedView = 1;
+        for (SongListView* view : {&library, &playlist})
+            for (const char* title : ExtendedColumns)
+                view->AddColumn(title, ExtendedColumnWidth);
+    }
+    library.RemoveAllRows();
+    playlist.RemoveAllRows();
+    state.LibraryList.Clear();
+    state.Playlist.Clear();
+    LoadLibrary(state, state.LibraryList, library);
+}
+
+QString AboutText()
+{
+    return QString("Tornalux 1.0\n\nA music library manager and player.\n\nMade by %1.")
+        .arg(QString::fromUtf8(MakerName));
+}
+
+}  // namespace
+
+void HandleMenuEvent(GlobalState& state, const Event& event)
+{
+    if (state.Gadgets.LibraryView == nullptr || state.Gadgets.PlaylistView == nullptr)
+        return;
+    const int number = event.Source;
+    if (number >= ShiftOneId && number <= ShiftFiveId) {
+        if (HasFocus(state, state.Gadgets.LibraryView))
+            RaiseLikes(state, state.LibraryList, number - 2, *state.Gadgets.LibraryView);
+        return;
+    }
+    switch (number) {
+    case DeleteKeyId:
+        DeleteKey(state);
+        break;
+    case EscapeKeyId:
+    case ExitItemId:
+        state.PlayerState = Quit;
+        break;
+    case ResetDbItemId:
+        ResetDatabase(state);
+        break;
+    case ExtendedViewItemId:
+        SwitchExtendedView(state);
+        break;
+    case AboutItemId:
+        ShowMessage(state, AboutText());
+        break;
+    case ContactItemId:
+        ShowMessage(state, QString(" email >> ") + QString::fromUtf8(ContactAddress));
+        break;
+    default:  // "reset Lib" (49) and any other number do nothing
+        break;
+    }
+}

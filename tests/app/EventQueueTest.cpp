@@ -1,0 +1,80 @@
+// The queue's merge rule, PollOnce never dispatching, and the close request.
+#include <gtest/gtest.h>
+
+#include "app/Dispatcher.h"
+#include "app/EventQueue.h"
+#include "app/GlobalState.h"
+
+namespace {
+
+Event MakeEvent(int kind, int source, int type = 0)
+{
+    Event event;
+    event.Kind = kind;
+    event.Source = source;
+    event.Type = type;
+    return event;
+}
+
+}  // namespace
+
+TEST(EventQueue, MergesAnEventEqualToTheLastWaitingOne)
+{
+    EventQueue queue;
+    queue.Post(MakeEvent(TimerEvent, 123));
+    queue.Post(MakeEvent(TimerEvent, 123));  // merged
+    queue.Post(MakeEvent(GadgetEvent, 8));
+    queue.Post(MakeEvent(TimerEvent, 123));  // not equal to the last one: queued
+    queue.Post(MakeEvent(GadgetEvent, 25, LeftDoubleClick));
+    queue.Post(MakeEvent(GadgetEvent, 25, DragStart));  // other type: queued
+    ASSERT_EQ(queue.Size(), 5u);
+
+    const int expected[][3] = {{TimerEvent, 123, 0}, {GadgetEvent, 8, 0}, {TimerEvent, 123, 0},
+                               {GadgetEvent, 25, LeftDoubleClick}, {GadgetEvent, 25, DragStart}};
+    for (const auto& e : expected) {
+        auto event = queue.Take();
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->Kind, e[0]);
+        EXPECT_EQ(event->Source, e[1]);
+        EXPECT_EQ(event->Type, e[2]);
+    }
+    EXPECT_FALSE(queue.Take());
+    // Once taken, an equal event is queued again.
+    queue.Post(MakeEvent(TimerEvent, 123));
+    EXPECT_EQ(queue.Size(), 1u);
+}
+
+TEST(PollOnce, DiscardsOneWaitingEventAndDispatchesNothing)
+{
+    GlobalState state;
+    state.SetStartValues();
+    state.Queue.Post(MakeEvent(CloseWindowEvent, 0));
+    state.Queue.Post(MakeEvent(MenuEvent, 8));
+    PollOnce(state);
+    EXPECT_EQ(state.Queue.Size(), 1u);
+    EXPECT_EQ(state.PlayerState, NoSongLoaded);  // the close request was not acted upon
+    EXPECT_EQ(state.Queue.Take()->Kind, MenuEvent);
+    PollOnce(state);  // an empty queue: only Qt's own traffic
+    EXPECT_TRUE(state.Queue.Empty());
+}
+
+TEST(DispatchEvent, CloseRequestEndsTheLoopAndOtherKindsDoNot)
+{
+    GlobalState state;
+    state.SetStartValues();
+    DispatchEvent(state, MakeEvent(13105, 0));  // a kind the program does not act on
+    EXPECT_EQ(state.PlayerState, NoSongLoaded);
+    DispatchEvent(state, MakeEvent(CloseWindowEvent, 0));
+    EXPECT_EQ(state.PlayerState, Quit);
+}
+
+TEST(MainLoop, EndsAfterTheEventThatSetsQuit)
+{
+    GlobalState state;
+    state.SetStartValues();
+    state.Queue.Post(MakeEvent(CloseWindowEvent, 0));
+    state.Queue.Post(MakeEvent(TimerEvent, 7));
+    RunMainLoop(state);
+    EXPECT_EQ(state.PlayerState, Quit);
+    EXPECT_EQ(state.Queue.Size(), 1u);  // the loop stopped right after the close
+}

@@ -1,0 +1,141 @@
+// The song list's cursor rules, the fixed tag texts and the genre names.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "songs/SongList.h"
+#include "songs/SongRecord.h"
+
+namespace {
+
+// A list of songs named "0", "1", ... so that cursor moves can be read back.
+SongList ListOf(int count)
+{
+    SongList list;
+    for (int i = 0; i < count; ++i) {
+        list.Select(list.Size() - 1);
+        list.Add()->FileName = std::to_string(i);
+    }
+    return list;
+}
+
+std::string Name(const SongRecord* record)
+{
+    return record == nullptr ? "none" : record->FileName;
+}
+
+std::string Names(SongList& list)
+{
+    std::string names;
+    for (int i = 0; i < list.Size(); ++i)
+        names += list.At(i)->FileName;
+    return names;
+}
+
+}  // namespace
+
+TEST(SongList, CursorOperations)
+{
+    struct Case {
+        const char* name;
+        int size;
+        void (*act)(SongList&, std::string& result);
+        std::string expectedResult;
+        int expectedIndex;
+    };
+    const Case cases[] = {
+        {"Select past the end", 3, [](SongList& l, std::string& r) { r = Name(l.Select(3)); }, "none", -1},
+        {"Select -1", 3, [](SongList& l, std::string& r) { l.Select(1); r = Name(l.Select(-1)); }, "none", -1},
+        {"Select in range", 3, [](SongList& l, std::string& r) { r = Name(l.Select(2)); }, "2", 2},
+        {"Next after Reset on empty list", 0, [](SongList& l, std::string& r) { l.Reset(); r = Name(l.Next()); }, "none", -1},
+        {"Next after Reset starts at the first", 3, [](SongList& l, std::string& r) { l.Reset(); r = Name(l.Next()); }, "0", 0},
+        {"Next at the last stays", 3, [](SongList& l, std::string& r) { l.Select(2); r = Name(l.Next()); }, "none", 2},
+        {"Previous at the first stays", 3, [](SongList& l, std::string& r) { l.Select(0); r = Name(l.Previous()); }, "none", 0},
+        {"Previous moves back", 3, [](SongList& l, std::string& r) { l.Select(2); r = Name(l.Previous()); }, "1", 1},
+        {"First on empty list", 0, [](SongList& l, std::string& r) { r = Name(l.First()); }, "none", -1},
+        {"DeleteCurrent on the first leaves none", 3,
+         [](SongList& l, std::string& r) { l.Select(0); l.DeleteCurrent(); r = Name(l.Next()); }, "1", 0},
+        {"DeleteCurrent makes the one before current", 3,
+         [](SongList& l, std::string& r) { l.Select(2); l.DeleteCurrent(); r = Name(l.Current()) + Names(l); }, "101", 1},
+        {"Clear", 3, [](SongList& l, std::string& r) { l.Select(1); l.Clear(); r = std::to_string(l.Size()); }, "0", -1},
+    };
+    for (const Case& c : cases) {
+        SongList list = ListOf(c.size);
+        std::string result;
+        c.act(list, result);
+        EXPECT_EQ(result, c.expectedResult) << c.name;
+        EXPECT_EQ(list.Index(), c.expectedIndex) << c.name;
+    }
+}
+
+TEST(SongList, AddInsertsAfterTheCurrentOrAtTheFront)
+{
+    SongList list = ListOf(3);
+    list.Reset();
+    list.Add()->FileName = "F";  // no current element: the front
+    EXPECT_EQ(Names(list), "F012");
+    EXPECT_EQ(list.Index(), 0);
+    list.Select(2);
+    list.Add()->FileName = "M";
+    EXPECT_EQ(Names(list), "F01M2");
+    EXPECT_EQ(list.Index(), 3);
+    // A new record has every field zero or empty.
+    const SongRecord* added = list.Current();
+    EXPECT_EQ(added->Likes, 0);
+    EXPECT_EQ(added->Stream, 0u);
+    EXPECT_TRUE(added->Title.Empty());
+    EXPECT_EQ(added->TagSource, nullptr);
+}
+
+TEST(SongList, PushAndPopRestoreTheSavedElement)
+{
+    SongList list = ListOf(4);
+    list.Select(1);
+    list.PushPosition();
+    list.Reset();
+    list.PushPosition();  // nothing current is a position too
+    list.Select(3);
+    list.PopPosition();
+    EXPECT_EQ(list.Index(), -1);
+    // The saved element is found again after an insert in front of it.
+    list.Reset();
+    list.Add()->FileName = "F";
+    list.PopPosition();
+    EXPECT_EQ(Name(list.Current()), "1");
+    EXPECT_EQ(list.Index(), 2);
+}
+
+TEST(FixedText, KeepsAtMostItsWidthAndNeverTrims)
+{
+    FixedText<30> title;
+    title.Set(std::string(31, 'a'));
+    EXPECT_EQ(title.Text(), std::string(30, 'a'));
+    title.Set(std::string(30, 'b'));
+    EXPECT_EQ(title.Text(), std::string(30, 'b'));
+    title.Set("padded   ");
+    EXPECT_EQ(title.Text(), "padded   ");
+    title.Set(std::string("cut\0here", 8));
+    EXPECT_EQ(title.Text(), "cut");
+    // Width counts characters, not bytes: four two-byte characters fit in four.
+    FixedText<4> year;
+    year.Set("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(year.Text(), "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+}
+
+TEST(SongRecord, GenreNamesAndCommentText)
+{
+    const std::pair<int, const char*> genres[] = {
+        {0, "Blues"}, {14, "R&B"}, {29, "Jazz+Funk"}, {40, "AlternRock"}, {59, "Gangsta"},
+        {62, "Pop/Funk"}, {67, "Psychadelic"}, {78, "Rock & Roll"}, {79, "Hard Rock"},
+        {80, "Unknown"}, {255, "Unknown"}, {-1, "Unknown"},
+    };
+    SongRecord record;
+    for (const auto& [genre, name] : genres) {
+        record.Genre = genre;
+        EXPECT_EQ(GenreName(record), name) << genre;
+    }
+    EXPECT_EQ(CommentText(record), "No Information");
+    record.Comment.Set("   ");
+    EXPECT_EQ(CommentText(record), "   ");
+}

@@ -1,0 +1,8 @@
+// Which gadget holds the keyboard focus in the main window. Commands that
+// depend on a list view ask this, not where their event came from.
+#pragma once
+
+class QWidget;
+struct GlobalState;
+
+bool HasFocus(const GlobalState& state, const QWidget* gadget);

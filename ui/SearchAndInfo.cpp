@@ -1,0 +1,104 @@
+// Finding library songs by file name, and the song information box read
+// afresh from the file's ID3v1 tag.
+#include "ui/SearchAndInfo.h"
+
+#include <QItemSelectionModel>
+
+#include "app/GlobalState.h"
+#include "app/ProductNames.h"
+#include "engine/Engine.h"
+#include "playback/AudioErrorText.h"
+#include "songs/SongList.h"
+#include "songs/TagText.h"
+#include "ui/Dialogs.h"
+#include "ui/ListRows.h"
+#include "ui/SongListView.h"
+
+namespace {
+
+// Where ID3v1 keeps the texts the box shows.
+struct TagPart {
+    std::size_t Offset;
+    std::size_t Width;
+};
+constexpr TagPart TitlePart{3, 30};
+constexpr TagPart ArtistPart{33, 30};
+constexpr TagPart AlbumPart{63, 30};
+constexpr TagPart YearPart{93, 4};
+
+QString TagPartText(const char* block, TagPart part)
+{
+    return QString::fromStdString(TagFieldText(block + part.Offset, part.Width));
+}
+
+QString SongInfoText(const SongRecord& song, const char* block)
+{
+    const QString lineBreak = "\n\r";
+    return "Song Titel: " + TagPartText(block, TitlePart) + lineBreak +
+           "Artist: " + TagPartText(block, ArtistPart) + lineBreak +
+           "Album: " + TagPartText(block, AlbumPart) + lineBreak +
+           "Year: " + TagPartText(block, YearPart) + lineBreak +
+           "Comment: " + QString::fromStdString(CommentText(song)) + lineBreak +
+           "Genre: " + QString::fromStdString(GenreName(song));
+}
+
+}  // namespace
+
+void SearchSongs(GlobalState& state)
+{
+    SongList& library = state.LibraryList;
+    if (library.Size() == 0) {
+        ShowMessage(state, "No Songfiles in List");
+        return;
+    }
+    const QString answer = state.Dialogs == nullptr
+                               ? QString()
+                               : state.Dialogs->AskText(QString::fromUtf8(ProductTitle),
+                                                        "Enter a Songname to Search");
+    if (answer.isEmpty()) {
+        ShowMessage(state, "Nothing to do: ");
+        return;
+    }
+    const std::string wanted = answer.toStdString();
+    library.PushPosition();
+    // Each match replaces the selection of the one before, so only the last
+    // match decides what is selected and scrolled to the top in the end.
+    int lastMatch = -1;
+    library.Reset();
+    while (const SongRecord* song = library.Next()) {
+        if (!song->FileName.empty() && song->FileName.find(wanted) != std::string::npos)
+            lastMatch = library.Index();
+    }
+    if (lastMatch >= 0 && state.Gadgets.LibraryView != nullptr) {
+        state.Gadgets.LibraryView->SelectRow(lastMatch);
+        ScrollRowToTop(*state.Gadgets.LibraryView, lastMatch);
+    }
+    library.PopPosition();
+}
+
+bool ShowSongInfo(GlobalState& state, SongList& list, SongListView& view)
+{
+    const int remembered = list.Index();
+    bool shown = false;
+    const QModelIndexList selected = view.selectionModel()->selectedRows();
+    for (const QModelIndex& row : selected) {
+        SongRecord* song = list.Select(row.row());
+        if (song == nullptr)
+            break;
+        const std::string path = song->FullPath();
+        const HSTREAM stream = BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0);
+        if (BASS_ErrorGetCode() != 0)
+            continue;  // as if this row were not selected
+        const char* block = BASS_ChannelGetTags(stream, BASS_TAG_ID3);
+        song->TagSource = block;
+        const int code = BASS_ErrorGetCode();
+        if (code != 0)
+            ShowMessage(state, "Error: " + QString::fromStdString(AudioErrorText(code)));
+        else
+            ShowMessage(state, SongInfoText(*song, block));
+        shown = true;
+        break;
+    }
+    list.Select(remembered);
+    return shown;
+}
