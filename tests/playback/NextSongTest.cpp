@@ -1,0 +1,165 @@
+// Song ends seen by the tick, the order of the playlist, and the random pick.
+#include <random>
+
+#include "playback/NextSong.h"
+#include "playback/PlaybackControl.h"
+#include "tests/playback/PlayerFixture.h"
+
+namespace {
+
+class NextSong : public PlayerFixture {};
+
+// Seeds the generator so that its next pick out of two songs is the second.
+void NextPickIsTheSecondSong(GlobalState& state)
+{
+    for (unsigned seed = 1;; ++seed) {
+        std::mt19937 probe(seed);
+        if (std::uniform_int_distribution<int32_t>(0, 1)(probe) == 1) {
+            state.Random.seed(seed);
+            return;
+        }
+    }
+}
+
+TEST_F(NextSong, TheNextSongStartsAtTheTickAfterTheEndWithItsRowSelected)
+{
+    AddSong("a.wav", 0.5);
+    AddSong("b.wav", 0.5);
+    AddSong("c.wav", 0.5);
+    StartPlaylistSong(state, 0);
+    playlistView->SelectRow(2);  // another row is selected when the song ends
+
+    Tick();
+    Render(0.3);
+    Tick();
+    EXPECT_EQ(state.PlayingIndex, 0);  // still playing
+
+    Render(0.4);
+    ASSERT_EQ(Activity(0), BASS_ACTIVE_STOPPED);
+    Tick();
+    EXPECT_EQ(state.PlayerState, Playing);
+    EXPECT_EQ(state.PlayingIndex, 1);
+    EXPECT_EQ(state.Playlist.Index(), 1);
+    EXPECT_TRUE(Running(1));
+    EXPECT_TRUE(playlistView->IsRowSelected(1));
+    EXPECT_FALSE(playlistView->IsRowSelected(2));
+    // The song it started is shown by the same tick.
+    EXPECT_EQ(ActivityText(), QStringLiteral("Song: b.wav"));
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(NextSong, AfterTheLastSongNothingRestartsAndItStaysShown)
+{
+    AddSong("a.wav", 0.5);
+    AddSong("b.wav", 1.0);
+    StartPlaylistSong(state, 1);
+    Render(1.2);
+    for (int tick = 0; tick < 5; ++tick)
+        Tick();
+    EXPECT_EQ(state.PlayerState, Playing);
+    EXPECT_EQ(state.PlayingIndex, 1);
+    EXPECT_EQ(state.Playlist.Index(), 1);
+    EXPECT_EQ(Activity(0), BASS_ACTIVE_STOPPED);
+    EXPECT_EQ(Activity(1), BASS_ACTIVE_STOPPED);
+    EXPECT_EQ(ActivityText(), QStringLiteral("Song: b.wav"));
+    EXPECT_EQ(TimeText(), QStringLiteral("PlayTime:0:0:1 | Total PlayTime:0:0:1"));
+    EXPECT_EQ(positionBar->maximum(), 1);
+    EXPECT_EQ(positionBar->value(), 1);
+}
+
+TEST_F(NextSong, UnplayableSongsAreReportedAndSkippedOnePerTick)
+{
+    AddSong("a.wav", 0.5);
+    AddUnplayableSong("b.wav");
+    AddUnplayableSong("c.wav");
+    AddSong("d.wav", 1.0);
+    StartPlaylistSong(state, 0);
+    Render(0.7);
+
+    Tick();
+    EXPECT_EQ(state.PlayingIndex, 1);
+    EXPECT_EQ(dialogs.Messages.size(), 3u);
+    Tick();
+    EXPECT_EQ(state.PlayingIndex, 2);
+    EXPECT_EQ(dialogs.Messages.size(), 6u);
+    Tick();
+    EXPECT_EQ(state.PlayingIndex, 3);
+    EXPECT_EQ(dialogs.Messages.size(), 6u);
+    EXPECT_TRUE(Running(3));
+    EXPECT_TRUE(playlistView->IsRowSelected(3));
+    for (const QString& text : dialogs.Texts())
+        EXPECT_EQ(text, QStringLiteral("Error: invalid handle"));
+}
+
+TEST_F(NextSong, NoEndCheckUnlessPlaying)
+{
+    AddSong("a.wav", 0.5);
+    AddSong("b.wav", 0.5);
+    StartPlaylistSong(state, 0);
+    Render(0.7);
+    for (int value : {Stopped, Paused, NoSongLoaded}) {
+        state.PlayerState = value;
+        CheckSongEnd(state, state.Playlist);
+        EXPECT_EQ(state.PlayingIndex, 0) << value;
+    }
+    state.PlayerState = Playing;
+    state.PlayingIndex = -1;
+    CheckSongEnd(state, state.Playlist);
+    EXPECT_EQ(state.Playlist.Index(), 0);
+    EXPECT_EQ(Activity(1), BASS_ACTIVE_STOPPED);
+}
+
+TEST_F(NextSong, RandomOnAnEmptyPlaylistOnlyTellsSo)
+{
+    state.PlayerState = Stopped;
+    PlayRandomSong(state);
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Title, QStringLiteral("Tornalux  - 1.0"));
+    EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("No Song in List"));
+    EXPECT_EQ(state.PlayerState, Stopped);
+}
+
+TEST_F(NextSong, RandomOnOneSongRestartsIt)
+{
+    AddSong("a.wav", 2.0);
+    StartPlaylistSong(state, 0);
+    Render(1.0);
+    PlayRandomSong(state);
+    EXPECT_EQ(state.PlayingIndex, 0);
+    EXPECT_EQ(state.PlayerState, Playing);
+    EXPECT_EQ(Position(0), 0u);
+    EXPECT_TRUE(Running(0));
+}
+
+TEST_F(NextSong, RandomLeavesAPausedSongPausedAndTheSelectionAlone)
+{
+    AddSong("a.wav", 2.0);
+    AddSong("b.wav", 2.0);
+    NextPickIsTheSecondSong(state);
+    StartPlaylistSong(state, 0);
+    Render(0.5);
+    PauseOrResume(state, Song(0));
+    playlistView->SelectRow(0);
+
+    PlayRandomSong(state);
+    EXPECT_EQ(state.PlayingIndex, 1);
+    EXPECT_EQ(state.PlayerState, Playing);
+    EXPECT_EQ(Activity(0), BASS_ACTIVE_PAUSED);
+    EXPECT_TRUE(Running(1));
+    EXPECT_TRUE(playlistView->IsRowSelected(0));
+}
+
+TEST_F(NextSong, RandomStopsAPlayingSongFirst)
+{
+    AddSong("a.wav", 2.0);
+    AddSong("b.wav", 2.0);
+    NextPickIsTheSecondSong(state);
+    StartPlaylistSong(state, 0);
+    Render(0.5);
+    PlayRandomSong(state);
+    EXPECT_EQ(state.PlayingIndex, 1);
+    EXPECT_EQ(Activity(0), BASS_ACTIVE_STOPPED);
+    EXPECT_TRUE(Running(1));
+}
+
+}  // namespace
