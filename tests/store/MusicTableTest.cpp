@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -298,4 +300,30 @@ TEST_F(MusicTable, FileThatCannotBeCreatedSaysSoAndLaterOperationsCannotOpen)
     CreateDatabase(state);
     InsertSong(state, MakeSong("/music/", "a.mp3"));
     EXPECT_EQ(Boxes(), QStringList({"Can't create the database file !", "Can't open database !"}));
+}
+
+TEST_F(MusicTable, InsertedRowSurvivesTheProgramBeingKilledRightAfter)
+{
+    CreateDatabase(state);
+    CloseDatabase(state);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The importing program: stores one song, says so, and waits to die.
+        GlobalState importer;
+        InsertSong(importer, MakeSong("/music/", "shown.mp3"));
+        const char done = 1;
+        if (::write(ready[1], &done, 1) == 1)
+            ::pause();
+        ::_exit(1);
+    }
+    char done = 0;
+    ASSERT_EQ(::read(ready[0], &done, 1), 1);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("shown.mp3")}}));
 }
