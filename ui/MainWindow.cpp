@@ -239,6 +239,13 @@ void MainWindow::BuildGadgets()
         QString("Bass Version: %1").arg(516),
     };
     const char* roles[3] = {"volume field", "pan field", "engine version field"};
+    // The fields keep their 100 pixels; where the desktop's font is too wide
+    // for "Bass Version: 516", the bar's font gets smaller rather than the
+    // text being cut.
+    QFont fieldFont = status->font();
+    const int room = StatusFieldWidth - 2 * 1 - 2 - 2;  // frame, indent, slack
+    while (QFontMetrics(fieldFont).horizontalAdvance(texts[2]) > room && fieldFont.pointSizeF() > 6.5)
+        fieldFont.setPointSizeF(fieldFont.pointSizeF() - 0.5);
     for (int i = 0; i < 3; ++i) {
         auto* field = new QLabel(fields);
         field->setObjectName(QString("StatusField%1").arg(i));
@@ -248,6 +255,10 @@ void MainWindow::BuildGadgets()
         field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         field->setFixedWidth(StatusFieldWidth);
         field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // A framed label indents by half an "x" on its own; a small fixed
+        // indent keeps "Bass Version: 516" whole inside its 100 pixels.
+        field->setIndent(2);
+        field->setFont(fieldFont);
         layout->addWidget(field);
         g.StatusFields[i] = field;
     }

@@ -187,6 +187,18 @@ TEST_F(WindowTest, WindowIsFixedAtItsClientSizeWithTheMenuBarInside)
     EXPECT_EQ(window->centralWidget()->grab().toImage().pixelColor(300, 5), QColor(Qt::white));
 }
 
+TEST_F(WindowTest, TextFieldsShowAnAmpersandAsWritten)
+{
+    // Were the ampersand taken as a mnemonic marker, "a&b" would be drawn
+    // like "ab".
+    for (QLabel* text : {state.Gadgets.ActivityText, state.Gadgets.TimeText}) {
+        text->setText("Rock&Roll");
+        const QImage withAmpersand = text->grab().toImage();
+        text->setText("RockRoll");
+        EXPECT_NE(text->grab().toImage(), withAmpersand) << text->objectName().toStdString();
+    }
+}
+
 TEST_F(WindowTest, StatusBarStartsWithVolumePanAndEngineVersion)
 {
     const char* texts[] = {"Volumen: 50", "Pan: 0", "Bass Version: 516"};
@@ -203,6 +215,10 @@ TEST_F(WindowTest, StatusBarStartsWithVolumePanAndEngineVersion)
         left = x;
     }
     EXPECT_GE(window->statusBar()->height(), 18);
+    // The whole text fits its field, whatever the desktop's font.
+    QLabel* version = state.Gadgets.StatusFields[2];
+    EXPECT_LE(version->fontMetrics().horizontalAdvance(version->text()),
+              version->contentsRect().width() - version->indent());
 }
 
 TEST_F(WindowTest, MenuHasItsItemsInOrderAndEachPostsItsNumber)
