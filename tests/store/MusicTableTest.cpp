@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -326,4 +327,31 @@ TEST_F(MusicTable, InsertedRowSurvivesTheProgramBeingKilledRightAfter)
     ::close(ready[0]);
     ::close(ready[1]);
     EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("shown.mp3")}}));
+}
+
+TEST_F(MusicTable, FullDiskShowsTheErrorBoxAndLosesNothing)
+{
+    CreateDatabase(state);
+    InsertSong(state, MakeSong("/music/", "kept.mp3"));
+    CloseDatabase(state);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // No file of this process may grow past 64 KB: a full disk for SQLite.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        RecordingDialogs boxes;
+        GlobalState writer;
+        writer.Dialogs = &boxes;
+        InsertSong(writer, MakeSong("/music/", std::string(200 * 1024, 'x')));
+        const bool reported = boxes.Messages.size() == 1 && boxes.Messages[0].Title == "Error" &&
+                              boxes.Messages[0].Text.startsWith("Can't execute the query: ");
+        ::_exit(reported ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("kept.mp3")}}));
+    EXPECT_EQ(QueryRows(Path(), "PRAGMA integrity_check"), (std::vector<StoredRow>{{Text("ok")}}));
 }
