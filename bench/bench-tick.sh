@@ -34,31 +34,50 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # meters keep moving; long enough to play through the whole run.
 SONG="$WORK/song.mp3"
 ffmpeg -loglevel error -f lavfi \
-  -i "aevalsrc=0.7*sin(2*PI*440*t)*abs(sin(2*PI*0.7*t))|0.7*sin(2*PI*330*t)*abs(sin(2*PI*0.45*t)):s=44100:d=$((SECONDS_RUN + 30))" \
+  -i "aevalsrc=0.7*sin(2*PI*440*t)*abs(sin(2*PI*0.7*t))|0.7*sin(2*PI*330*t)*abs(sin(2*PI*0.45*t)):s=44100:d=$((SECONDS_RUN + 40))" \
   -c:a libmp3lame -b:a 128k "$SONG"
 
-# Prints user+sys seconds of the command's whole process tree.
-cpu_of() {
-  bash -c '"$@" >"'"$WORK"'/out.txt" 2>&1; times' _ "$@" | tail -1 |
-    awk '{ split($1, u, "m"); split($2, s, "m");
-           printf "%.2f\n", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
+WARM=5
+TICKS=$(getconf CLK_TCK)
+
+# user+sys seconds of a process (all its threads) so far, from /proc.
+cpu_now() { awk -v hz="$TICKS" '{ printf "%.2f\n", ($14 + $15) / hz }' "/proc/$1/stat"; }
+
+# Runs the command for WARM + SECONDS_RUN seconds and prints two figures:
+# user+sys over the SECONDS_RUN seconds after the warm-up (start-up left
+# out), and user+sys of the whole run with start-up, from the shell's `times`.
+measure() {
+  bash -c '"$@" >"'"$WORK"'/out.txt" 2>&1 & pid=$!
+    sleep '"$WARM"'; a=$(awk -v hz='"$TICKS"' "{ print (\$14 + \$15) / hz }" /proc/$pid/stat)
+    sleep '"$SECONDS_RUN"'; b=$(awk -v hz='"$TICKS"' "{ print (\$14 + \$15) / hz }" /proc/$pid/stat)
+    kill -TERM $pid 2>/dev/null; wait $pid
+    echo "$a $b"; times' _ "$@" | awk 'NR == 1 { steady = $2 - $1 } END {
+      split($1, u, "m"); split($2, s, "m");
+      printf "%.2f %.2f\n", steady, u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
 }
 
-percent() { awk -v cpu="$1" -v t="$SECONDS_RUN" 'BEGIN { printf "%.2f", 100 * cpu / t }'; }
+percent() { awk -v cpu="$1" -v t="$2" 'BEGIN { printf "%.2f", 100 * cpu / t }'; }
+
+report() {  # label, "steady total"
+  local steady=${2% *} total=${2#* }
+  echo "$1: steady ${SECONDS_RUN} s: ${steady} s user+sys = $(percent "$steady" "$SECONDS_RUN")% of one core;" \
+    "whole run with start-up ($((WARM + SECONDS_RUN)) s): ${total} s = $(percent "$total" $((WARM + SECONDS_RUN)))%"
+}
 
 echo "tick benchmark: ${SECONDS_RUN} s per run, DISPLAY=$DISPLAY, SDL_AUDIODRIVER=$SDL_AUDIODRIVER"
 
-idle=$(cpu_of timeout -s TERM -k 5 "$SECONDS_RUN" "$BUILD/tornalux")
-echo "tornalux idle, empty playlist:      ${idle} s user+sys = $(percent "$idle")% of one core (goal < 1%)"
+RUN_FOR=$((WARM + SECONDS_RUN + 3))  # ended by the TERM after the window
+idle=$(measure "$BUILD/tornalux")
+report "tornalux idle, empty playlist (goal < 1%)" "$idle"
 
-playing=$(cpu_of "$BUILD/bench/playing_tick_bench" "$SONG" "$SECONDS_RUN")
-echo "playing_tick_bench, 128 kbps MP3:   ${playing} s user+sys = $(percent "$playing")% of one core (goal < 3%)"
+playing=$(measure "$BUILD/bench/playing_tick_bench" "$SONG" "$RUN_FOR")
+report "playing_tick_bench, 128 kbps MP3 (goal < 3%)" "$playing"
 sed 's/^/    /' "$WORK/out.txt"
 
 if command -v mpv >/dev/null; then
-  mpv_cpu=$(cpu_of mpv --no-config --really-quiet --no-video --ao=null --end="$SECONDS_RUN" "$SONG")
-  echo "mpv --no-video --ao=null, same file: ${mpv_cpu} s user+sys = $(percent "$mpv_cpu")% of one core"
-  awk -v a="$playing" -v b="$mpv_cpu" 'BEGIN { if (b > 0) printf "ratio playing/mpv: %.2f\n", a / b; else print "ratio playing/mpv: mpv used no measurable CPU" }'
+  mpv_cpu=$(measure mpv --no-config --really-quiet --no-video --ao=null --end="$RUN_FOR" "$SONG")
+  report "mpv --no-video --ao=null, same file" "$mpv_cpu"
+  awk -v a="${playing% *}" -v b="${mpv_cpu% *}" 'BEGIN { if (b > 0) printf "ratio playing_tick_bench/mpv (steady): %.2f\n", a / b; else print "ratio: mpv used no measurable CPU" }'
 else
   echo "mpv not installed: no comparison (apt-get install mpv)"
 fi
