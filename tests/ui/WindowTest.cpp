@@ -302,6 +302,22 @@ TEST_F(WindowTest, ShortcutsPostMenuEventsWhicheverGadgetHasTheFocus)
     }
 }
 
+TEST_F(WindowTest, ShortcutsDoNothingWhileAnotherWindowIsActive)
+{
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_NE(QApplication::activeWindow(), window.get());
+    for (int key : {Qt::Key_Delete, Qt::Key_Escape}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(state.Gadgets.LibraryView, &press);
+    }
+    QKeyEvent shiftOne(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, "!");
+    QApplication::sendEvent(state.Gadgets.LibraryView, &shiftOne);
+    for (const Event& event : TakeAll())
+        EXPECT_NE(event.Kind, MenuEvent) << event.Source;
+}
+
 TEST(ShortcutNumberTest, DigitsAreFoundByTheirPlaceOnTheKeyboard)
 {
     struct NativeCase {
@@ -408,6 +424,32 @@ TEST_F(WindowTest, PositionBarReportsUserMovesButNotTheProgramsUpdates)
     events = TakeAll();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].Source, 32);
+
+    // Dragging the handle reports while it moves, not only at the release.
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    const QPoint handle = bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar).center();
+    const int before = bar->value();
+    QMouseEvent press(QEvent::MouseButtonPress, handle, bar->mapToGlobal(handle), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    TakeAll();
+    const QPoint further = handle + QPoint(60, 0);
+    QMouseEvent move(QEvent::MouseMove, further, bar->mapToGlobal(further), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    EXPECT_GT(bar->value(), before);
+    events = TakeAll();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Source, 32);
+    QMouseEvent release(QEvent::MouseButtonRelease, further, bar->mapToGlobal(further), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
 }
 
 TEST_F(WindowTest, ButtonsPostGadgetEventsAndImageButtonsShowThePressedPicture)
