@@ -16,8 +16,6 @@ QString PrintingDialogs::AskText(const QString& title, const QString& prompt)
     return QString();
 }
 
-void PrintingDialogs::BeginTextDrag(QWidget*, const QString&) {}
-
 std::unique_ptr<Dialogs> MakeHeadlessDialogsIfAsked()
 {
     const char* value = std::getenv("TORNALUX_PRINT_DIALOGS");

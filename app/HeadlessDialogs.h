@@ -1,17 +1,17 @@
 // Dialogs for runs without anybody at the screen (scripted checks of the
 // whole program): with TORNALUX_PRINT_DIALOGS=1 in the environment every box
 // is written to standard output as "title|text" and answered at once.
+// Drags stay real: they need a pointer, not somebody to read a box.
 #pragma once
 
 #include <memory>
 
 #include "ui/Dialogs.h"
 
-class PrintingDialogs : public Dialogs {
+class PrintingDialogs : public QtDialogs {
 public:
     void ShowMessage(const QString& title, const QString& text) override;
     QString AskText(const QString& title, const QString& prompt) override;
-    void BeginTextDrag(QWidget* source, const QString& text) override;
 };
 
 // PrintingDialogs when the environment asks for them, else nullptr.
