@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -312,8 +313,11 @@ void MainWindow::BuildGadgets()
 
     // Reaches 20 pixels above the client area, where it is cut off, and lies
     // over PlaylistLabel; its transparent parts let the label show through.
+    // Like any picture it takes no clicks: the edge of PlaylistView below it
+    // stays reachable.
     auto* logo = new QLabel(client);
     Name(logo, "LogoImage", LogoImageId, "logo");
+    logo->setAttribute(Qt::WA_TransparentForMouseEvents);
     logo->setGeometry(580, -20, 300, 100);
     logo->setPixmap(LoadPicture("logo.png"));
     g.LogoImage = logo;

@@ -121,10 +121,11 @@ TEST_F(WindowTest, EveryGadgetHasItsNumberKindPlaceAndCaptionInCreationOrder)
         EXPECT_STREQ(gadget->metaObject()->className(), row.kind);
         EXPECT_EQ(gadget->geometry(), row.place);
         EXPECT_FALSE(gadget->accessibleName().isEmpty());
-        if (auto* button = qobject_cast<QAbstractButton*>(gadget))
+        if (auto* button = qobject_cast<QAbstractButton*>(gadget)) {
             EXPECT_EQ(button->text(), row.caption);
-        else if (auto* label = qobject_cast<QLabel*>(gadget); label && label->pixmap().isNull())
+        } else if (auto* label = qobject_cast<QLabel*>(gadget); label && label->pixmap().isNull()) {
             EXPECT_EQ(label->text(), row.caption);
+        }
     }
 }
 
@@ -210,8 +211,9 @@ TEST_F(WindowTest, StatusBarStartsWithVolumePanAndEngineVersion)
         EXPECT_EQ(field->width(), 100);
         EXPECT_TRUE(field->alignment() & Qt::AlignLeft);
         const int x = field->mapTo(window.get(), QPoint(0, 0)).x();
-        if (left >= 0)
+        if (left >= 0) {
             EXPECT_EQ(x, left + 100);
+        }
         left = x;
     }
     EXPECT_GE(window->statusBar()->height(), 18);
