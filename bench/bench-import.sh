@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Import figures: a generated tree of SIZE songs dropped on the shown window
+# (offscreen), then dropped again (all skipped), then the same tree dropped
+# onto a library that already holds PRELOAD songs.
+#   bench/bench-import.sh BUILD_DIR
+# SIZE (10000), PRELOAD (100000), BENCH_ROOT (/tmp/tornalux-import-bench) and
+# MAKE_LIBRARY (the shared make-library.sh) can be set in the environment.
+set -euo pipefail
+BUILD=${1:?build folder}
+SIZE=${SIZE:-10000}
+PRELOAD=${PRELOAD:-100000}
+ROOT=${BENCH_ROOT:-/tmp/tornalux-import-bench}
+MAKE_LIBRARY=${MAKE_LIBRARY:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/shared/bench/make-library.sh}
+PROGRAM="$BUILD/bench/import_bench"
+[ -x "$PROGRAM" ] || { echo "no $PROGRAM: build with -DTORNALUX_BENCH=ON" >&2; exit 1; }
+
+mkdir -p "$ROOT"
+"$MAKE_LIBRARY" "$SIZE" "$ROOT/lib$SIZE" >&2
+
+run() {
+  local data
+  data=$(mktemp -d "$ROOT/data.XXXXXX")
+  XDG_DATA_HOME="$data" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$PROGRAM" "$@"
+  rm -rf "$data"
+}
+
+echo "-- $SIZE songs onto an empty library"
+run "$ROOT/lib$SIZE"
+echo "-- $SIZE songs onto a library of $PRELOAD"
+run "$ROOT/lib$SIZE" "$PRELOAD"

@@ -1,0 +1,203 @@
+// Import figures: a folder tree dropped on the library view of the real,
+// shown main window, through the view's drop handling, the event queue and
+// the dispatcher, until the last row is written and stored.
+//
+//   import_bench TREE [PRELOAD]
+//
+// PRELOAD songs (fake names, stored in the database in one transaction) are
+// put in the library first. The tree is then dropped twice: the first drop
+// imports it, the second skips every song. Prints wall time, songs per
+// second and the longest pause between two paints of ActivityText.
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/Dispatcher.h"
+#include "app/GlobalState.h"
+#include "app/HeadlessDialogs.h"
+#include "engine/Engine.h"
+#include "songs/SongList.h"
+#include "store/DataFolder.h"
+#include "store/MusicTable.h"
+#include "ui/ListRows.h"
+#include "ui/MainWindow.h"
+#include "ui/SongListView.h"
+
+namespace {
+
+double CpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double lastCpu = 0;  // CPU seconds of the last DropAndImport
+
+// Times the paints of one widget: the longest gap tells whether the window
+// kept painting while the import ran.
+class PaintWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const qint64 now = clock.nsecsElapsed();
+            if (last >= 0 && now - last > longest)
+                longest = now - last;
+            last = now;
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    void Restart()
+    {
+        clock.start();
+        last = -1;
+        longest = 0;
+        paints = 0;
+    }
+    QElapsedTimer clock;
+    qint64 last = -1;
+    qint64 longest = 0;
+    long paints = 0;
+};
+
+void Preload(GlobalState& state, int count)
+{
+    SongList& list = state.LibraryList;
+    for (int i = 0; i < count; ++i) {
+        list.Select(list.Size() - 1);
+        SongRecord& song = *list.Add();
+        song.FolderPath = "/preloaded/";
+        song.FileName = "preloaded " + std::to_string(i) + ".mp3";
+        song.Format = "mp3";
+        song.Title.Set(song.FileName);
+        song.Genre = 80;
+        AddSongRow(song, list.Index(), false, *state.Gadgets.LibraryView, true);
+    }
+    state.Database.reset();
+    sqlite3* db = nullptr;
+    if (sqlite3_open(DatabasePath().c_str(), &db) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot open %s\n", DatabasePath().c_str());
+        std::exit(1);
+    }
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Music (filename,path,format,song,band,album,likes,genre,year,"
+                       "comment) VALUES (?,'/preloaded/','mp3',?,'','',0,80,'','')",
+                       -1, &insert, nullptr);
+    for (int i = 0; i < list.Size(); ++i) {
+        const std::string& name = list.At(i)->FileName;
+        sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// Drops `folder` on the library view as a file manager would and dispatches
+// the event the window queues for it.
+double DropAndImport(GlobalState& state, const QString& folder, PaintWatch& watch)
+{
+    SongListView* view = state.Gadgets.LibraryView;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder)});
+    const QPoint at(20, 40);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+
+    watch.Restart();
+    const double cpuBefore = CpuSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    QApplication::sendEvent(view->viewport(), &drop);
+    while (auto event = state.Queue.Take()) {
+        if (event->Kind == GadgetDropEvent) {
+            DispatchEvent(state, *event);
+            break;
+        }
+    }
+    lastCpu = CpuSeconds() - cpuBefore;
+    return timer.nsecsElapsed() / 1e9;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s TREE [PRELOAD]\n", argv[0]);
+        return 2;
+    }
+    const QString tree = QString::fromLocal8Bit(argv[1]);
+    const int preload = argc > 2 ? std::atoi(argv[2]) : 0;
+
+    QApplication application(argc, argv);
+    GlobalState state;
+    state.SetStartValues();
+    PrintingDialogs dialogs;
+    state.Dialogs = &dialogs;
+    if (!BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
+        std::fprintf(stderr, "engine did not start: %d\n", BASS_ErrorGetCode());
+        return 1;
+    }
+    MainWindow window(state, QStringLiteral("Tornalux  - 1.0"));
+    window.BuildListViews();
+    window.BuildGadgets();
+    CreateDatabase(state);
+    window.show();
+    application.processEvents();
+    if (state.Gadgets.ActivityText == nullptr) {
+        std::fprintf(stderr, "the window has no ActivityText\n");
+        return 1;
+    }
+
+    PaintWatch watch;
+    state.Gadgets.ActivityText->installEventFilter(&watch);
+    PaintWatch viewWatch;
+    state.Gadgets.LibraryView->viewport()->installEventFilter(&viewWatch);
+    if (preload > 0) {
+        QElapsedTimer timer;
+        timer.start();
+        Preload(state, preload);
+        std::printf("preloaded %d songs in %.2f s\n", preload, timer.nsecsElapsed() / 1e9);
+    }
+
+    const int before = state.LibraryList.Size();
+    viewWatch.Restart();
+    const double first = DropAndImport(state, tree, watch);
+    std::printf("view paints during import: %ld\n", viewWatch.paints);
+    const int added = state.LibraryList.Size() - before;
+    std::printf("import:  %d songs onto %d in %.2f s (CPU %.2f s), %.0f songs/s, %.1f us/song, "
+                "longest paint gap %.0f ms (%ld paints)\n",
+                added, before, first, lastCpu, added / first,
+                first * 1e6 / (added > 0 ? added : 1), watch.longest / 1e6, watch.paints);
+
+    const int size = state.LibraryList.Size();
+    const double second = DropAndImport(state, tree, watch);
+    std::printf("again:   %d songs added, %d skipped in %.2f s (CPU %.2f s), %.0f songs/s, "
+                "longest paint gap %.0f ms\n",
+                state.LibraryList.Size() - size, added, second, lastCpu, added / second,
+                watch.longest / 1e6);
+    std::printf("rows:    %d in the view, %d in the list\n", state.Gadgets.LibraryView->RowCount(),
+                state.LibraryList.Size());
+    BASS_Free();
+    return 0;
+}
