@@ -4,6 +4,7 @@
 //
 //   store_load_bench LIBRARY_DIR [DATA_HOME]
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -36,6 +37,16 @@ using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// CPU seconds (user + system) of this process: on a shared, overloaded
+// machine the wall time says more about the neighbours than about us.
+double CpuSeconds()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 long ResidentKiB()
@@ -126,6 +137,7 @@ int main(int argc, char** argv)
     // Import: one InsertSong per song, as the drop and the folder scan call it.
     CreateDatabase(state);
     auto start = Clock::now();
+    double cpu = CpuSeconds();
     for (const SongFile& file : files) {
         SongRecord song;
         song.FolderPath = file.Folder;
@@ -139,28 +151,46 @@ int main(int argc, char** argv)
         InsertSong(state, song);
     }
     const double insertSeconds = SecondsSince(start);
-    std::printf("insert: %.3f s, %.0f rows/s\n", insertSeconds, count / insertSeconds);
+    const double insertCpu = CpuSeconds() - cpu;
+    std::printf("insert: %.3f s, %.0f rows/s (CPU %.3f s, %.0f rows per CPU second)\n",
+                insertSeconds, count / insertSeconds, insertCpu, count / insertCpu);
     CloseDatabase(state);
 
     // Warm the file cache once so that both measured passes see the same one.
     Baseline(DatabasePath());
+    cpu = CpuSeconds();
     const double baselineSeconds = Baseline(DatabasePath());
-    std::printf("baseline (stat + 4 KB + 128 B per file, SELECT *): %.3f s, %.0f songs/s\n",
-                baselineSeconds, count / baselineSeconds);
+    const double baselineCpu = CpuSeconds() - cpu;
+    std::printf("baseline (stat + 4 KB + 128 B per file, SELECT *): %.3f s, %.0f songs/s (CPU %.3f s)\n",
+                baselineSeconds, count / baselineSeconds, baselineCpu);
 
     QLabel activity;
     state.Gadgets.ActivityText = &activity;
     SongListView view;
     const long residentBefore = ResidentKiB();
     start = Clock::now();
+    cpu = CpuSeconds();
     LoadLibrary(state, state.LibraryList, view);
     const double loadSeconds = SecondsSince(start);
+    const double loadCpu = CpuSeconds() - cpu;
     const long residentAfter = ResidentKiB();
-    std::printf("LoadLibrary: %.3f s, %.0f songs/s, %.2fx baseline (%d loaded)\n", loadSeconds,
-                count / loadSeconds, loadSeconds / baselineSeconds, state.LibraryList.Size());
+    std::printf("LoadLibrary: %.3f s, %.0f songs/s, %.2fx baseline (%d loaded); CPU %.3f s, %.2fx baseline CPU\n",
+                loadSeconds, count / loadSeconds, loadSeconds / baselineSeconds,
+                state.LibraryList.Size(), loadCpu, loadCpu / baselineCpu);
     std::printf("resident growth: %ld KiB, %.0f bytes per loaded song\n",
                 residentAfter - residentBefore,
                 1024.0 * (residentAfter - residentBefore) / std::max(1, state.LibraryList.Size()));
+
+    // The engine's share of the load: one more stream per file, nothing else.
+    start = Clock::now();
+    cpu = CpuSeconds();
+    std::string path;
+    for (const SongFile& file : files) {
+        path.assign(file.Folder).append(file.Name);
+        BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0);
+    }
+    std::printf("engine streams alone: %.3f s, %.0f songs/s (CPU %.3f s)\n", SecondsSince(start),
+                count / SecondsSince(start), CpuSeconds() - cpu);
     BASS_Free();
     return 0;
 }

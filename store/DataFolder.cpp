@@ -55,6 +55,11 @@ std::string BaseFolder()
 std::string DataFolder(const std::string& maker, const std::string& product)
 {
     std::string base = BaseFolder();
+    // Asked before every statement: when the product folder is there, the
+    // maker folder around it is too, and one query is enough.
+    const std::string existing = base + (maker.empty() ? "" : maker + "/") + product + "/";
+    if (IsDirectory(existing))
+        return existing;
     if (!maker.empty()) {
         base += maker + "/";
         EnsureFolder(base);

@@ -67,7 +67,7 @@ void MusicDatabase::KeepError()
 
 sqlite3_stmt* MusicDatabase::Cached(const char* sql)
 {
-    auto found = statements_.find(sql);
+    auto found = statements_.find(std::string_view(sql));
     if (found != statements_.end())
         return found->second.Handle();
     sqlite3_stmt* handle = nullptr;

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <map>
 #include <variant>
 #include <vector>
 
@@ -80,5 +80,5 @@ private:
     dev_t device_ = 0;
     ino_t inode_ = 0;
     std::string error_;
-    std::unordered_map<std::string, Statement> statements_;
+    std::map<std::string, Statement, std::less<>> statements_;
 };
