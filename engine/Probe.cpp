@@ -1,8 +1,7 @@
 // Cheap probe of a song file: TagLib's fast audio properties (no decoding)
-// and the last 128 bytes, all read through one open of the file.
+// and the last 128 bytes, all read through one open of the file and, for
+// most files, two reads.
 #include "engine/Probe.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,11 +11,11 @@
 #include <taglib/fileref.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tdebuglistener.h>
-#include <taglib/tfilestream.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 
 #include "engine/Engine.h"
+#include "engine/PrefetchedFile.h"
 
 namespace {
 
@@ -114,12 +113,7 @@ ProbeResult ProbeStream(TagLib::IOStream& stream, const std::string& extension)
 ProbeResult ProbeFile(const std::string& path)
 {
     ProbeResult result;
-    struct stat info {};
-    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        result.ErrorCode = BASS_ERROR_FILEOPEN;
-        return result;
-    }
-    TagLib::FileStream stream(path.c_str(), true);
+    PrefetchedFile stream(path);
     if (!stream.isOpen()) {
         result.ErrorCode = BASS_ERROR_FILEOPEN;
         return result;
