@@ -1,13 +1,19 @@
 // Row texts as written, served to the list view column by column.
 #include "ui/RowModel.h"
 
+#include <algorithm>
+
 #include <QStringView>
 
 namespace {
 
 // How long appended rows may wait before the view hears of them: long enough
-// to batch an import's rows, short enough to look immediate.
+// to batch an import's rows, short enough to look immediate. Each batch makes
+// the view lay out all its rows again, so big views wait longer (a row more
+// per 500 rows, 220 ms at 110,000) and the layouts stay a small share of the
+// import.
 constexpr int AppendBatchMilliseconds = 50;
+constexpr int RowsPerExtraMillisecond = 500;
 constexpr int ColourColumns = 16;
 
 QStringView Field(const QString& text, int column)
@@ -204,5 +210,5 @@ void RowModel::FlushAppends()
     announced_ = total;
     endInsertRows();
     // Rows still coming in a burst wait for the next batch.
-    flushTimer_.start();
+    flushTimer_.start(std::max(AppendBatchMilliseconds, total / RowsPerExtraMillisecond));
 }
