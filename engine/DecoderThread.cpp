@@ -66,7 +66,11 @@ void DecoderThread::Run()
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            work_.wait_for(lock, PollInterval, [this] { return kicked_ || stopping_; });
+            // Nothing sounding: sleep until a voice arrives instead of polling.
+            if (voices_.empty())
+                work_.wait(lock, [this] { return kicked_ || stopping_; });
+            else
+                work_.wait_for(lock, PollInterval, [this] { return kicked_ || stopping_; });
             if (stopping_)
                 return;
             kicked_ = false;
