@@ -191,6 +191,18 @@ int main(int argc, char** argv)
     }
     std::printf("engine streams alone: %.3f s, %.0f songs/s (CPU %.3f s)\n", SecondsSince(start),
                 count / SecondsSince(start), CpuSeconds() - cpu);
+
+    // "reset db" deletes song by song; without an index each delete reads the
+    // whole table, so this grows with the square of the library (skipped for
+    // large ones).
+    if (files.size() <= 20000) {
+        start = Clock::now();
+        for (int i = 0; i < state.LibraryList.Size(); ++i)
+            DeleteSongRows(state, *state.LibraryList.At(i));
+        std::printf("DeleteSongRows for every song: %.3f s, %.0f songs/s\n", SecondsSince(start),
+                    count / SecondsSince(start));
+    }
+    CloseDatabase(state);
     BASS_Free();
     return 0;
 }

@@ -13,7 +13,8 @@
 MusicDatabase* OpenDatabase(GlobalState& state)
 {
     const std::string path = DatabasePath();
-    if (state.Database && state.Database->Path() == path && state.Database->NamesSameFile(path))
+    if (state.Database && state.Database->Path() == path && !state.Database->ReadOnly() &&
+        state.Database->NamesSameFile(path))
         return state.Database.get();
     // The old connection goes first: its close may still tidy its own journal.
     state.Database.reset();

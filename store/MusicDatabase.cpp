@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -21,8 +22,29 @@ Statement& Statement::operator=(Statement&& other) noexcept
     return *this;
 }
 
+namespace {
+
+// SQLite gives the -wal and -shm files the database's mode when it makes
+// them. Opened once while the database was read-only, they stay read-only
+// after the database is writable again and every write then fails; give
+// them the database's mode back.
+void MatchJournalModes(const std::string& path)
+{
+    struct stat database {};
+    if (::stat(path.c_str(), &database) != 0 || ::access(path.c_str(), W_OK) != 0)
+        return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string journal = path + suffix;
+        if (::access(journal.c_str(), F_OK) == 0 && ::access(journal.c_str(), W_OK) != 0)
+            ::chmod(journal.c_str(), database.st_mode & 07777);
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<MusicDatabase> MusicDatabase::Open(const std::string& path)
 {
+    MatchJournalModes(path);
     sqlite3* db = nullptr;
     // Without SQLITE_OPEN_CREATE a missing file fails to open, as it must.
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -58,6 +80,11 @@ bool MusicDatabase::NamesSameFile(const std::string& path) const
 {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
+}
+
+bool MusicDatabase::ReadOnly() const
+{
+    return sqlite3_db_readonly(db_, "main") == 1;
 }
 
 void MusicDatabase::KeepError()

@@ -58,6 +58,10 @@ public:
     // device and inode), not a new file or nothing.
     bool NamesSameFile(const std::string& path) const;
 
+    // SQLite opened the file read-only (its mode forbids writing); such a
+    // connection is not kept, so a file made writable again is used as such.
+    bool ReadOnly() const;
+
     // Runs `sql` to completion with `values` bound to its parameters in
     // order. False on failure; ErrorMessage() then says why. Statements are
     // prepared once per connection and kept.

@@ -290,7 +290,10 @@ TEST_F(MusicTable, ReadOnlyFileShowsTheErrorBoxAndLosesNothing)
     EXPECT_EQ(dialogs.Messages[0].Title, "Error");
     EXPECT_TRUE(dialogs.Messages[0].Text.startsWith("Can't execute the query: "));
     ::chmod(Path().c_str(), 0644);
-    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("kept.mp3")}}));
+    // Writable again: the next insert goes through.
+    InsertSong(state, MakeSong("/music/", "later.mp3"));
+    EXPECT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("kept.mp3")}, {Text("later.mp3")}}));
 }
 
 TEST_F(MusicTable, FileThatCannotBeCreatedSaysSoAndLaterOperationsCannotOpen)
