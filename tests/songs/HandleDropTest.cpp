@@ -224,6 +224,7 @@ TEST_F(HandleDropTest, DropOnThePlaylistStopsThePlayingSong)
 
     DropText("1");
     EXPECT_EQ(state.PlayingIndex, -1);
+    EXPECT_EQ(state.PlayerState, Playing);  // left as it was; the new song is not started
     EXPECT_EQ(FileNames(state.Playlist), (std::vector<std::string>{"0.wav", "1.wav"}));
 }
 
