@@ -5,7 +5,9 @@
 #   1. the whole program, idle with an empty library and playlist;
 #   2. playing_tick_bench: a 128 kbps MP3 playing through the real engine
 #      output with the tick, the texts, the position bar and both meters;
-#   3. mpv --no-video --ao=null on the same file, for comparison.
+#   3. the whole program playing that MP3, driven by xdotool;
+#   4. mpv --no-video --ao=null on the same file, for comparison;
+# and first, tick_bench: the cost of one tick call.
 # Usage: bench/bench-tick.sh <build folder> [seconds, default 60]
 set -euo pipefail
 BUILD=$(cd "${1:?build folder}" && pwd)
@@ -64,6 +66,11 @@ report() {  # label, "steady total"
     "whole run with start-up ($((WARM + SECONDS_RUN)) s): ${total} s = $(percent "$total" $((WARM + SECONDS_RUN)))%"
 }
 
+# The tick alone, per call, on widgets that are not shown.
+ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=600" -ac 2 -ar 44100 \
+  -c:a pcm_s16le "$WORK/long.wav"
+QT_QPA_PLATFORM=offscreen "$BUILD/bench/tick_bench" "$WORK/long.wav" 2>&1 | grep -E "^(Benchmark|BM_|-)"
+
 echo "tick benchmark: ${SECONDS_RUN} s per run, DISPLAY=$DISPLAY, SDL_AUDIODRIVER=$SDL_AUDIODRIVER"
 
 RUN_FOR=$((WARM + SECONDS_RUN + 3))  # ended by the TERM after the window
@@ -74,10 +81,48 @@ playing=$(measure "$BUILD/bench/playing_tick_bench" "$SONG" "$RUN_FOR")
 report "playing_tick_bench, 128 kbps MP3 (goal < 3%)" "$playing"
 sed 's/^/    /' "$WORK/out.txt"
 
+# The whole program playing the same file: a library holding the song is
+# written beforehand, then xdotool double-clicks its row onto the playlist,
+# selects the playlist row and presses Play, at the window's fixed layout.
+if command -v xdotool >/dev/null && command -v sqlite3 >/dev/null; then
+  export XDG_DATA_HOME="$WORK/data-playing"
+  folder="$XDG_DATA_HOME/Kelbrandt/Tornalux  - 1.0"
+  mkdir -p "$folder"
+  sqlite3 "$folder/Tornalux  - 1.0.sqlite" \
+    "CREATE TABLE Music (filename CHAR(255),path CHAR(255),format CHAR(10),song CHAR(255),band CHAR(255),album CHAR(255),likes INT,genre INT,year INT,comment CHAR(255));
+     INSERT INTO Music VALUES ('song.mp3','$WORK/','mp3','Bench','Band','Album',0,0,2024,'');"
+  "$BUILD/tornalux" >"$WORK/whole.txt" 2>&1 &
+  pid=$!
+  sleep 4  # the splash, then the main window (both carry the title)
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "Tornalux  - 1.0 X86" | tail -1)
+  xdotool mousemove --window "$window" 130 123 click --repeat 2 --delay 80 1
+  sleep 1
+  xdotool mousemove --window "$window" 520 123 click 1
+  sleep 0.5
+  xdotool mousemove --window "$window" 395 463 click 1
+  sleep "$WARM"
+  a=$(cpu_now "$pid")
+  sleep "$SECONDS_RUN"
+  b=$(cpu_now "$pid")
+  # Proof that it played: the left meter's lower end is coloured, not white.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  import -window root "$WORK/shot.png" 2>/dev/null || true
+  pixel=$(convert "$WORK/shot.png" -crop "1x1+$((X + 12))+$((Y + 390))" +repage txt:- 2>/dev/null | tail -1 | awk '{ print $3 }')
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" || true
+  whole=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", b - a }')
+  echo "tornalux playing the MP3 (goal < 3%): steady ${SECONDS_RUN} s: ${whole} s user+sys = $(percent "$whole" "$SECONDS_RUN")% of one core (left meter pixel at the end: ${pixel:-unknown}, white means it did not play)"
+else
+  echo "xdotool or sqlite3 missing: the whole program was not measured playing"
+fi
+
 if command -v mpv >/dev/null; then
   mpv_cpu=$(measure mpv --no-config --really-quiet --no-video --ao=null --end="$RUN_FOR" "$SONG")
   report "mpv --no-video --ao=null, same file" "$mpv_cpu"
-  awk -v a="${playing% *}" -v b="${mpv_cpu% *}" 'BEGIN { if (b > 0) printf "ratio playing_tick_bench/mpv (steady): %.2f\n", a / b; else print "ratio: mpv used no measurable CPU" }'
+  awk -v a="${playing% *}" -v w="${whole:-0}" -v b="${mpv_cpu% *}" 'BEGIN {
+    if (b <= 0) { print "ratio: mpv used no measurable CPU"; exit }
+    printf "ratio playing_tick_bench/mpv (steady): %.2f\n", a / b
+    if (w > 0) printf "ratio tornalux playing/mpv (steady): %.2f\n", w / b }'
 else
   echo "mpv not installed: no comparison (apt-get install mpv)"
 fi

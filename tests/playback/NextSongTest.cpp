@@ -1,5 +1,6 @@
 // Song ends seen by the tick, the order of the playlist, and the random pick.
 #include <random>
+#include <string>
 
 #include "playback/NextSong.h"
 #include "playback/PlaybackControl.h"
@@ -46,6 +47,22 @@ TEST_F(NextSong, TheNextSongStartsAtTheTickAfterTheEndWithItsRowSelected)
     // The song it started is shown by the same tick.
     EXPECT_EQ(ActivityText(), QStringLiteral("Song: b.wav"));
     EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(NextSong, TheNextRowIsScrolledToTheTop)
+{
+    for (int i = 0; i < 30; ++i)
+        AddSong("song" + std::to_string(i) + ".wav", 0.1);
+    playlistView->setGeometry(0, 0, 200, 120);  // a few rows visible
+    window.show();
+    StartPlaylistSong(state, 8);
+    Render(0.2);
+    ASSERT_EQ(playlistView->TopVisibleRow(), 0);
+    Tick();
+    ASSERT_EQ(state.PlayingIndex, 9);
+    EXPECT_GE(playlistView->TopVisibleRow(), 8);
+    EXPECT_LE(playlistView->TopVisibleRow(), 9);
+    EXPECT_TRUE(playlistView->IsRowSelected(9));
 }
 
 TEST_F(NextSong, AfterTheLastSongNothingRestartsAndItStaysShown)
