@@ -4,7 +4,8 @@
 # onto a library that already holds PRELOAD songs.
 #   bench/bench-import.sh BUILD_DIR
 # SIZE (10000), PRELOAD (100000), BENCH_ROOT (/tmp/tornalux-import-bench) and
-# MAKE_LIBRARY (the shared make-library.sh) can be set in the environment.
+# MAKE_LIBRARY (the shared make-library.sh) can be set in the environment;
+# TREE names an already generated tree to use instead.
 set -euo pipefail
 BUILD=${1:?build folder}
 SIZE=${SIZE:-10000}
@@ -15,7 +16,10 @@ PROGRAM="$BUILD/bench/import_bench"
 [ -x "$PROGRAM" ] || { echo "no $PROGRAM: build with -DTORNALUX_BENCH=ON" >&2; exit 1; }
 
 mkdir -p "$ROOT"
-"$MAKE_LIBRARY" "$SIZE" "$ROOT/lib$SIZE" >&2
+if [ -z "${TREE:-}" ]; then
+  TREE="$ROOT/lib$SIZE"
+  "$MAKE_LIBRARY" "$SIZE" "$TREE" >&2
+fi
 
 run() {
   local data
@@ -24,7 +28,7 @@ run() {
   rm -rf "$data"
 }
 
-echo "-- $SIZE songs onto an empty library"
-run "$ROOT/lib$SIZE"
-echo "-- $SIZE songs onto a library of $PRELOAD"
-run "$ROOT/lib$SIZE" "$PRELOAD"
+echo "-- $TREE onto an empty library"
+run "$TREE"
+echo "-- $TREE onto a library of $PRELOAD"
+run "$TREE" "$PRELOAD"
