@@ -7,7 +7,8 @@
 #      output with the tick, the texts, the position bar and both meters;
 #   3. the whole program playing that MP3, driven by xdotool;
 #   4. mpv --no-video --ao=null on the same file, for comparison;
-# and first, tick_bench: the cost of one tick call.
+# and first, tick_bench: the cost of one tick call; after the idle run,
+# empty_tick_bench: what a window with a 10 ms timer costs by itself.
 # Usage: bench/bench-tick.sh <build folder> [seconds, default 60]
 set -euo pipefail
 BUILD=$(cd "${1:?build folder}" && pwd)
@@ -76,6 +77,13 @@ echo "tick benchmark: ${SECONDS_RUN} s per run, DISPLAY=$DISPLAY, SDL_AUDIODRIVE
 RUN_FOR=$((WARM + SECONDS_RUN + 3))  # ended by the TERM after the window
 idle=$(measure "$BUILD/tornalux")
 report "tornalux idle, empty playlist (goal < 1%)" "$idle"
+
+# The floor: a window and a 10 ms timer doing nothing, without and with an
+# SDL device playing silence (as the engine's output keeps one open).
+floor=$(measure "$BUILD/bench/empty_tick_bench" "$RUN_FOR")
+report "floor: empty window + 10 ms timer" "$floor"
+floor_audio=$(measure "$BUILD/bench/empty_tick_bench" "$RUN_FOR" audio)
+report "floor: the same + SDL dummy device" "$floor_audio"
 
 playing=$(measure "$BUILD/bench/playing_tick_bench" "$SONG" "$RUN_FOR")
 report "playing_tick_bench, 128 kbps MP3 (goal < 3%)" "$playing"
