@@ -44,6 +44,7 @@ private:
 struct ScanRun {
     GlobalState& State;
     SongList& List;
+    const ScanIndex& Index;
     std::vector<std::string> Extensions;
     std::set<std::pair<dev_t, ino_t>> Entered;
     int UnreadableNames = 0;
@@ -117,7 +118,7 @@ void ScanOne(ScanRun& run, std::string folderPath)
                 ++run.UnreadableNames;
                 continue;
             }
-            if (ScanIndex::For(run.List)->HasFileName(name)) {
+            if (run.Index.HasFileName(name)) {
                 ShowActivity(run.State, QStringLiteral("Skip Song: ") + QString::fromStdString(name));
                 PollOnce(run.State);
                 continue;
@@ -136,7 +137,7 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
     if (state.Gadgets.LibraryView == nullptr)
         return;
     ScanIndex index(list);
-    ScanRun run{state, list, SplitExtensions(extensions), {}, 0};
+    ScanRun run{state, list, index, SplitExtensions(extensions), {}, 0};
     ScanOne(run, folderPath);
     if (run.UnreadableNames > 0)
         ShowMessage(state, QStringLiteral("%1 song file(s) were not added: their names are not "
