@@ -9,9 +9,9 @@
 #include "engine/Voice.h"
 
 namespace {
-// A ring is topped up once a quarter of it is free; one poll every 20 ms
-// keeps a half-second ring far from running dry.
-constexpr auto PollInterval = std::chrono::milliseconds(20);
+// A ring is topped up once a quarter of it is free; one poll every 100 ms
+// keeps a 0.74 s ring far from running dry, and each wake-up costs CPU.
+constexpr auto PollInterval = std::chrono::milliseconds(100);
 // Packets decoded per voice per round, so one voice cannot starve another.
 constexpr int PacketsPerRound = 64;
 }

@@ -23,7 +23,8 @@ int SdlOutput::Open(uint32_t rate, Mixer& mixer)
     wanted.freq = static_cast<int>(rate);
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = 1024;
+    // 46 ms per callback at 44.1 kHz: few wake-ups, and volume still acts at once to the ear.
+    wanted.samples = 2048;
     wanted.callback = &SdlOutput::Callback;
     wanted.userdata = &mixer;
     SDL_AudioSpec obtained{};
