@@ -1,6 +1,7 @@
 #include "app/Dispatcher.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 
 #include "app/GlobalState.h"
@@ -32,6 +33,14 @@ void PollOnce(GlobalState& state)
 {
     if (state.Queue.Take())
         return;
+    // Window traffic is served once per frame at most: a long import polls
+    // once per song, and repainting for every song would cost more than the
+    // import itself while nobody can see more than a frame's worth anyway.
+    constexpr qint64 FrameMilliseconds = 15;
+    static QElapsedTimer sinceLastServed;
+    if (sinceLastServed.isValid() && sinceLastServed.elapsed() < FrameMilliseconds)
+        return;
+    sinceLastServed.start();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
