@@ -152,9 +152,10 @@ BOOL BASS_Free()
     std::lock_guard lock(state.mutex);
     if (!Initialized(state))
         return Fail<BOOL>(BASS_ERROR_INIT, 0);
-    // Output first: once it is closed nothing mixes any more.
-    state.output.reset();
+    // The decoder thread first: it takes the output's lock while it seeks,
+    // so the output must outlive it. The output then stops mixing.
     state.decoders.reset();
+    state.output.reset();
     state.mixer.Clear();
     state.sounding.clear();
     state.streams.Clear();
