@@ -89,6 +89,9 @@ playing=$(measure "$BUILD/bench/playing_tick_bench" "$SONG" "$RUN_FOR")
 report "playing_tick_bench, 128 kbps MP3 (goal < 3%)" "$playing"
 sed 's/^/    /' "$WORK/out.txt"
 
+meterless=$(measure "$BUILD/bench/playing_tick_bench" "$SONG" "$RUN_FOR" nometers)
+report "playing_tick_bench without the level meters" "$meterless"
+
 # The whole program playing the same file: a library holding the song is
 # written beforehand, then xdotool double-clicks its row onto the playlist,
 # selects the playlist row and presses Play, at the window's fixed layout.

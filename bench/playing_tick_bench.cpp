@@ -1,8 +1,9 @@
 // The player without its window commands, for the CPU benchmark: the real
 // engine output, real widgets in a shown window, and the 10 ms tick going
 // through the program's queue and dispatcher while one file plays.
-//   playing_tick_bench <audio file> <seconds>
+//   playing_tick_bench <audio file> <seconds> [nometers]
 // Prints how often the display moved, so a run shows that it was alive.
+// "nometers" leaves both level meters out, to show what their repaints cost.
 #include <QApplication>
 #include <QLabel>
 #include <QSlider>
@@ -22,12 +23,13 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <audio file> <seconds>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <audio file> <seconds> [nometers]\n", argv[0]);
         return 2;
     }
     const std::string path = argv[1];
     const int seconds = std::atoi(argv[2]);
+    const bool meters = argc < 4 || std::string(argv[3]) != "nometers";
 
     QApplication app(argc, argv);
     if (!BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
@@ -48,10 +50,12 @@ int main(int argc, char** argv)
     gadgets.TimeText->setGeometry(55, 410, 250, 15);
     gadgets.PositionBar = new QSlider(Qt::Horizontal, &window);
     gadgets.PositionBar->setGeometry(55, 430, 250, 15);
-    gadgets.LeftLevelMeter = new LevelMeter(&window);
-    gadgets.LeftLevelMeter->setGeometry(5, 59, 15, 320);
-    gadgets.RightLevelMeter = new LevelMeter(&window);
-    gadgets.RightLevelMeter->setGeometry(25, 59, 15, 320);
+    if (meters) {
+        gadgets.LeftLevelMeter = new LevelMeter(&window);
+        gadgets.LeftLevelMeter->setGeometry(5, 59, 15, 320);
+        gadgets.RightLevelMeter = new LevelMeter(&window);
+        gadgets.RightLevelMeter->setGeometry(25, 59, 15, 320);
+    }
     window.show();
 
     const auto slash = path.rfind('/');
@@ -82,6 +86,8 @@ int main(int argc, char** argv)
     int lastLevel = -1;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (gadgets.LeftLevelMeter == nullptr)
+            return;
         const int level = gadgets.LeftLevelMeter->Value();
         if (level != lastLevel)
             ++meterChanges;
