@@ -14,6 +14,9 @@ public:
     // or reset. Never held across decoding or file access.
     virtual void Lock() = 0;
     virtual void Unlock() = 0;
+    // With nothing sounding the device may stop pulling frames, so an idle
+    // player does not wake up for silence.
+    virtual void SetIdle(bool idle) = 0;
 };
 
 // Holds an output's lock for a scope.

@@ -63,6 +63,8 @@ void ReleaseVoice(EngineState& state, DWORD handle, Stream& stream)
     }
     state.decoders->Remove(voice.get());
     std::erase(state.sounding, handle);
+    if (state.sounding.empty())
+        state.output->SetIdle(true);
 }
 
 // Voices whose last frame went out are taken away; their stream keeps the
@@ -259,6 +261,7 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
     stream->PositionBytes = start;
     stream->AtEnd = false;
     state.sounding.push_back(handle);
+    state.output->SetIdle(false);
     {
         OutputLock lock(*state.output);
         state.mixer.Add(voice);

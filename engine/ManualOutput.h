@@ -26,6 +26,7 @@ public:
     uint32_t LatencyMs() const override { return 0; }
     void Lock() override { mutex_.lock(); }
     void Unlock() override { mutex_.unlock(); }
+    void SetIdle(bool) override {}  // renders only when asked anyway
 
 private:
     uint32_t rate_;

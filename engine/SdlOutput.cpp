@@ -34,8 +34,13 @@ int SdlOutput::Open(uint32_t rate, Mixer& mixer)
         return BASS_ERROR_DRIVER;
     rate_ = rate;
     latencyMs_ = static_cast<uint32_t>(obtained.samples * 1000u / rate);
-    SDL_PauseAudioDevice(device_, 0);
+    // Paused until a stream plays.
     return BASS_OK;
+}
+
+void SdlOutput::SetIdle(bool idle)
+{
+    SDL_PauseAudioDevice(device_, idle ? 1 : 0);
 }
 
 void SdlOutput::Lock() { SDL_LockAudioDevice(device_); }

@@ -23,6 +23,7 @@ public:
     uint32_t LatencyMs() const override { return latencyMs_; }
     void Lock() override;
     void Unlock() override;
+    void SetIdle(bool idle) override;
 
 private:
     static void Callback(void* mixer, uint8_t* stream, int length);

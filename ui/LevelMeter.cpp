@@ -10,7 +10,8 @@ constexpr int MeterMaximum = 32000;
 
 LevelMeter::LevelMeter(QWidget* parent) : QWidget(parent)
 {
-    setAutoFillBackground(false);
+    // The meter paints every pixel itself; Qt need not clear behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void LevelMeter::SetValue(int value)
