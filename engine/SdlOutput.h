@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #include "engine/AudioOutput.h"
 
@@ -26,7 +27,11 @@ public:
     void SetIdle(bool idle) override;
 
 private:
-    static void Callback(void* mixer, uint8_t* stream, int length);
+    static void Callback(void* output, uint8_t* stream, int length);
+    bool OpenDevice();
+
+    Mixer* mixer_ = nullptr;
+    std::mutex mixLock_;
 
     uint32_t device_ = 0;
     bool subsystemStarted_ = false;
