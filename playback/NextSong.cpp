@@ -55,10 +55,8 @@ void PlayRandomSong(GlobalState& state)
         return;
     }
     // A paused song is left paused in the engine.
-    if (state.PlayerState == Playing) {
-        if (SongRecord* current = playlist.Current())
-            StopSong(state, *current);
-    }
+    if (state.PlayerState == Playing)
+        StopPlaylistSong(state);
     std::uniform_int_distribution<int32_t> pick(0, playlist.Size() - 1);
     StartPlaylistSong(state, pick(state.Random));
 }

@@ -110,6 +110,12 @@ void StopSong(GlobalState& state, SongRecord& record)
         state.Gadgets.RightLevelMeter->SetValue(0);
 }
 
+void StopPlaylistSong(GlobalState& state)
+{
+    if (SongRecord* current = state.Playlist.Current())
+        StopSong(state, *current);
+}
+
 // No bound checks: the engine refuses a target outside the stream (a step
 // back from near the start wraps around to a huge value) and the song goes
 // on where it was.

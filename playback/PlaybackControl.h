@@ -13,6 +13,8 @@ void PlaySong(GlobalState& state, SongRecord& record);
 void StartPlaylistSong(GlobalState& state, int32_t index);
 void PauseOrResume(GlobalState& state, SongRecord& record);
 void StopSong(GlobalState& state, SongRecord& record);
+// StopSong on the Playlist's current element; nothing when there is none.
+void StopPlaylistSong(GlobalState& state);
 void SeekBack(SongRecord& record);
 void SeekForward(SongRecord& record);
 void SeekToSecond(SongRecord& record, double seconds);

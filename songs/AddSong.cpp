@@ -2,9 +2,6 @@
 // library and the playlist: place, open, measure, tag, store, show, poll.
 #include "songs/AddSong.h"
 
-#include <cmath>
-#include <limits>
-
 #include <QLabel>
 #include <QString>
 
@@ -13,6 +10,7 @@
 #include "engine/Engine.h"
 #include "songs/ScanIndex.h"
 #include "songs/SongList.h"
+#include "songs/StreamLength.h"
 #include "songs/TagText.h"
 #include "store/MusicTable.h"
 #include "ui/ListRows.h"
@@ -35,15 +33,6 @@ int32_t PlaceByLikes(const SongList& list, int32_t likes)
         if (list.At(i)->Likes < likes)
             return i;
     return list.Size();
-}
-
-int32_t RoundedSeconds(double seconds)
-{
-    if (!(seconds > 0))
-        return 0;
-    if (seconds >= std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::lround(seconds));
 }
 
 void CopyTag(SongRecord& record, const char* block)
@@ -92,8 +81,7 @@ void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
     const std::string path = record.FullPath();
     record.Stream = BASS_StreamCreateFile(0, path.c_str(), 0, 0, BASS_SAMPLE_FX);
     if (BASS_ErrorGetCode() == BASS_OK) {
-        const QWORD bytes = BASS_ChannelGetLength(record.Stream, BASS_POS_BYTE);
-        record.LengthSeconds = RoundedSeconds(BASS_ChannelBytes2Seconds(record.Stream, bytes));
+        record.LengthSeconds = StreamLengthSeconds(record.Stream);
         record.TagSource = BASS_ChannelGetTags(record.Stream, BASS_TAG_ID3);
         if (BASS_ErrorGetCode() == BASS_OK && record.TagSource != nullptr)
             CopyTag(record, record.TagSource);

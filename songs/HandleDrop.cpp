@@ -43,18 +43,15 @@ void StartRowDrag(GlobalState& state)
     SongListView* view = state.Gadgets.LibraryView;
     if (view == nullptr || state.Dialogs == nullptr)
         return;
-    for (int row = 0; row < view->RowCount(); ++row)
-        if (view->IsRowSelected(row))
-            state.Dialogs->BeginTextDrag(view, QString::number(row));
+    if (const int row = view->SelectedRowIndex(); row >= 0)
+        state.Dialogs->BeginTextDrag(view, QString::number(row));
 }
 
 void DropOnPlaylist(GlobalState& state, const std::string& text)
 {
     if (state.Gadgets.PlaylistView == nullptr)
         return;
-    if (state.PlayingIndex != -1 && state.Playlist.Size() > 0)
-        if (SongRecord* playing = state.Playlist.Current())
-            StopSong(state, *playing);
+    StopPlaylistSong(state);
 
     SongList& library = state.LibraryList;
     const int32_t remembered = library.Index();

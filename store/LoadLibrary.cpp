@@ -17,6 +17,7 @@
 #include "app/GlobalState.h"
 #include "engine/Engine.h"
 #include "songs/SongList.h"
+#include "songs/StreamLength.h"
 #include "store/DatabaseSlot.h"
 #include "store/MusicStatements.h"
 #include "ui/ListRows.h"
@@ -74,8 +75,7 @@ void OpenStream(SongRecord& song, const std::string& fullPath)
     song.Stream = BASS_StreamCreateFile(0, fullPath.c_str(), 0, 0, 0);
     if (BASS_ErrorGetCode() != BASS_OK)
         return;
-    const QWORD bytes = BASS_ChannelGetLength(song.Stream, BASS_POS_BYTE);
-    song.LengthSeconds = RoundToInt32(BASS_ChannelBytes2Seconds(song.Stream, bytes));
+    song.LengthSeconds = StreamLengthSeconds(song.Stream);
 }
 
 void FillFromRow(SongRecord& song, sqlite3_stmt* row)

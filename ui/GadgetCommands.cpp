@@ -2,7 +2,6 @@
 // then the playback, list and search operations.
 #include "ui/GadgetCommands.h"
 
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSlider>
@@ -25,20 +24,18 @@ const QString NoSongIsPlaying = "No Song is Playing";
 
 bool PlaylistHasCurrent(GlobalState& state)
 {
-    return state.Playlist.Size() > 0 && state.Playlist.Current() != nullptr;
+    return state.Playlist.Current() != nullptr;
 }
 
-void StopCurrentPlaylistSong(GlobalState& state)
+// Plays the selected playlist row from its beginning, or says none is selected.
+void StartSelectedPlaylistSong(GlobalState& state)
 {
-    if (SongRecord* current = state.Playlist.Current())
-        StopSong(state, *current);
-}
-
-// The selected row of a view without any box; -1 when none is selected.
-int SelectedRowQuietly(const SongListView& view)
-{
-    const QModelIndexList rows = view.selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    const int row = SelectedRow(state, *state.Gadgets.PlaylistView);
+    if (row == -1) {
+        ShowMessage(state, NoSongSelected);
+        return;
+    }
+    StartPlaylistSong(state, row);
 }
 
 void SetStatusField(GlobalState& state, int field, const QString& text)
@@ -50,11 +47,10 @@ void SetStatusField(GlobalState& state, int field, const QString& text)
 // Puts the selected library song on the playlist (not started).
 void LibraryDoubleClick(GlobalState& state)
 {
-    if (state.PlayingIndex != -1)
-        StopCurrentPlaylistSong(state);
+    StopPlaylistSong(state);
     SongListView* libraryView = state.Gadgets.LibraryView;
     SongListView* playlistView = state.Gadgets.PlaylistView;
-    const int row = SelectedRowQuietly(*libraryView);
+    const int row = libraryView->SelectedRowIndex();
     if (row < 0 || playlistView == nullptr)
         return;
     const int remembered = state.LibraryList.Index() == -1 ? 0 : state.LibraryList.Index();
@@ -75,19 +71,14 @@ void PlaylistDoubleClick(GlobalState& state)
         ShowMessage(state, NoSongInPlaylist);
         return;
     }
-    StopCurrentPlaylistSong(state);
-    const int row = SelectedRow(state, *state.Gadgets.PlaylistView);
-    if (row == -1) {
-        ShowMessage(state, NoSongSelected);
-        return;
-    }
-    StartPlaylistSong(state, row);
+    StopPlaylistSong(state);
+    StartSelectedPlaylistSong(state);
 }
 
 void PlayButton(GlobalState& state)
 {
     if (state.PlayerState == Playing) {
-        StopCurrentPlaylistSong(state);
+        StopPlaylistSong(state);
         state.PlayerState = Stopped;
         return;
     }
@@ -95,12 +86,7 @@ void PlayButton(GlobalState& state)
         ShowMessage(state, NoSongInPlaylist);
         return;
     }
-    const int row = SelectedRow(state, *state.Gadgets.PlaylistView);
-    if (row == -1) {
-        ShowMessage(state, NoSongSelected);
-        return;
-    }
-    StartPlaylistSong(state, row);
+    StartSelectedPlaylistSong(state);
 }
 
 void StopButton(GlobalState& state)

@@ -65,11 +65,7 @@ int32_t SelectedRow(GlobalState& state, SongListView& view)
         ShowMessage(state, QStringLiteral("List empty"));
         return 0;
     }
-    int32_t selected = -1;
-    for (int row = 0; row < rows; ++row)
-        if (view.IsRowSelected(row))
-            selected = row;
-    return selected;
+    return view.SelectedRowIndex();
 }
 
 void ScrollRowToTop(SongListView& view, int32_t row)
@@ -85,8 +81,7 @@ int32_t RemoveSongRow(GlobalState& state, SongList& list, int32_t row, SongListV
         return 0;
     view.RemoveRow(row);
     if (&list == &state.Playlist && row == state.PlayingIndex) {
-        if (SongRecord* playing = list.Current())
-            StopSong(state, *playing);
+        StopPlaylistSong(state);
         state.PlayerState = NoSongLoaded;
     }
     return 1;

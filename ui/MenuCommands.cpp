@@ -18,14 +18,6 @@ namespace {
 constexpr int ExtendedColumnWidth = 50;
 const char* const ExtendedColumns[] = {"genre", "year", "comment"};
 
-void StopCurrentPlaylistSong(GlobalState& state)
-{
-    if (state.Playlist.Size() == 0)
-        return;
-    if (SongRecord* current = state.Playlist.Current())
-        StopSong(state, *current);
-}
-
 void DeleteKey(GlobalState& state)
 {
     Gadgets& gadgets = state.Gadgets;
@@ -37,7 +29,7 @@ void DeleteKey(GlobalState& state)
 
 void ResetDatabase(GlobalState& state)
 {
-    StopCurrentPlaylistSong(state);
+    StopPlaylistSong(state);
     DeleteAllSongs(state, state.LibraryList, *state.Gadgets.LibraryView);
     DeleteAllSongs(state, state.Playlist, *state.Gadgets.PlaylistView);
     DeleteDatabaseFile(state);
@@ -48,7 +40,7 @@ void SwitchExtendedView(GlobalState& state)
 {
     SongListView& library = *state.Gadgets.LibraryView;
     SongListView& playlist = *state.Gadgets.PlaylistView;
-    StopCurrentPlaylistSong(state);
+    StopPlaylistSong(state);
     state.PlayerState = NoSongLoaded;
     if (state.ExtendedView == 1) {
         state.ExtendedView = 0;

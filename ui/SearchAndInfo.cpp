@@ -2,8 +2,6 @@
 // afresh from the file's ID3v1 tag.
 #include "ui/SearchAndInfo.h"
 
-#include <QItemSelectionModel>
-
 #include "app/GlobalState.h"
 #include "app/ProductNames.h"
 #include "engine/Engine.h"
@@ -80,24 +78,21 @@ bool ShowSongInfo(GlobalState& state, SongList& list, SongListView& view)
 {
     const int remembered = list.Index();
     bool shown = false;
-    const QModelIndexList selected = view.selectionModel()->selectedRows();
-    for (const QModelIndex& row : selected) {
-        SongRecord* song = list.Select(row.row());
-        if (song == nullptr)
-            break;
+    // The view holds one selected row: a file that cannot be opened leaves no
+    // further selected row to try.
+    if (SongRecord* song = list.Select(view.SelectedRowIndex())) {
         const std::string path = song->FullPath();
         const HSTREAM stream = BASS_StreamCreateFile(0, path.c_str(), 0, 0, 0);
-        if (BASS_ErrorGetCode() != 0)
-            continue;  // as if this row were not selected
-        const char* block = BASS_ChannelGetTags(stream, BASS_TAG_ID3);
-        song->TagSource = block;
-        const int code = BASS_ErrorGetCode();
-        if (code != 0)
-            ShowMessage(state, "Error: " + QString::fromStdString(AudioErrorText(code)));
-        else
-            ShowMessage(state, SongInfoText(*song, block));
-        shown = true;
-        break;
+        if (BASS_ErrorGetCode() == 0) {
+            const char* block = BASS_ChannelGetTags(stream, BASS_TAG_ID3);
+            song->TagSource = block;
+            const int code = BASS_ErrorGetCode();
+            if (code != 0)
+                ShowMessage(state, "Error: " + QString::fromStdString(AudioErrorText(code)));
+            else
+                ShowMessage(state, SongInfoText(*song, block));
+            shown = true;
+        }
     }
     list.Select(remembered);
     return shown;

@@ -2,6 +2,8 @@
 // RowModel, turning mouse gestures and drops into signals for the window.
 #include "ui/SongListView.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -106,6 +108,15 @@ bool SongListView::IsRowSelected(int row) const
     if (row < 0 || row >= model_->rowCount())
         return false;
     return selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+int SongListView::SelectedRowIndex() const
+{
+    model_->FlushAppends();
+    int selected = -1;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        selected = std::max(selected, index.row());
+    return selected;
 }
 
 void SongListView::SelectRow(int row)

@@ -37,6 +37,7 @@ public:
     QColor CellBackgroundColor(int row, int column) const;
 
     bool IsRowSelected(int row) const;
+    int SelectedRowIndex() const;  // the selected row (the view allows one), -1 when none
     void SelectRow(int row);  // selects and focuses, replacing any selection; no event
     // Scrolls so that the content moves up by `pixels` from the top.
     void ScrollByPixels(int pixels);
