@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the probe fuzzer (clang, libFuzzer + AddressSanitizer).
+# Builds and runs the probe fuzzer (clang, libFuzzer + AddressSanitizer):
+# our header readers and TagLib's fallback, as a file on disk meets them.
 #   bench/fuzz.sh [seconds]   default 600; crashes land in tests/fuzz/regressions/
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -9,7 +10,9 @@ mkdir -p "$OUT/corpus"
 
 FLAGS=$(pkg-config --cflags --libs taglib)
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address -I"$ROOT" \
-  "$ROOT/tests/fuzz/ProbeFuzzer.cpp" "$ROOT/engine/Probe.cpp" $FLAGS -o "$OUT/probe_fuzzer"
+  "$ROOT/tests/fuzz/ProbeFuzzer.cpp" "$ROOT/engine/Probe.cpp" "$ROOT/engine/PrefetchedFile.cpp" \
+  "$ROOT/engine/HeadTailFile.cpp" "$ROOT/engine/HeaderProbe.cpp" "$ROOT/engine/Mp3Headers.cpp" \
+  "$ROOT/engine/WavHeaders.cpp" "$ROOT/engine/OggVorbisHeaders.cpp" "$ROOT/engine/AsfHeaders.cpp" $FLAGS -o "$OUT/probe_fuzzer"
 
 # Seeds: a real file of each kind, prefixed by its extension byte (see FuzzInput.h).
 if command -v ffmpeg >/dev/null && [ ! -e "$OUT/corpus/seed-mp3" ]; then

@@ -1,6 +1,6 @@
-// Cheap probe of a song file: TagLib's fast audio properties (no decoding)
-// and the last 128 bytes, all read through one open of the file and, for
-// most files, two reads.
+// Cheap probe of a song file: our own header readers first, which need one
+// open and two reads for nearly every file; TagLib's fast audio properties
+// (no decoding) for every file they do not claim.
 #include "engine/Probe.h"
 
 #include <algorithm>
@@ -15,6 +15,8 @@
 #include <taglib/wavfile.h>
 
 #include "engine/Engine.h"
+#include "engine/HeadTailFile.h"
+#include "engine/HeaderProbe.h"
 #include "engine/PrefetchedFile.h"
 
 namespace {
@@ -113,10 +115,20 @@ ProbeResult ProbeStream(TagLib::IOStream& stream, const std::string& extension)
 ProbeResult ProbeFile(const std::string& path)
 {
     ProbeResult result;
+    const std::string extension = FileExtension(path);
+    {
+        HeadTailFile file(path);
+        if (!file.IsOpen()) {
+            result.ErrorCode = BASS_ERROR_FILEOPEN;
+            return result;
+        }
+        if (ProbeHeaders(file, extension, result))
+            return result;
+    }
     PrefetchedFile stream(path);
     if (!stream.isOpen()) {
         result.ErrorCode = BASS_ERROR_FILEOPEN;
         return result;
     }
-    return ProbeStream(stream, FileExtension(path));
+    return ProbeStream(stream, extension);
 }

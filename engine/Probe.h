@@ -23,8 +23,9 @@ struct ProbeResult {
 // regular file, 41 when no decoder understands its contents.
 ProbeResult ProbeFile(const std::string& path);
 
-// Probes an already open stream; `extension` (lower case, no dot) picks the
-// parser first, the contents decide when it is unknown. Used by the fuzzer.
+// Probes an already open stream with TagLib alone; `extension` (lower case,
+// no dot) picks the parser first, the contents decide when it is unknown.
+// ProbeFile's fallback for files our own header readers do not claim.
 ProbeResult ProbeStream(TagLib::IOStream& stream, const std::string& extension);
 
 // Lower-case extension of `path` without the dot; empty when it has none.

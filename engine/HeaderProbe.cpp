@@ -1,0 +1,38 @@
+// Picks the header reader by extension and reads the ID3v1 block, which
+// the MPEG reader needs to know where the audio ends.
+#include "engine/HeaderProbe.h"
+
+namespace {
+void ReadId3v1(SongBytes& bytes, ProbeResult& result)
+{
+    if (bytes.Size() < Id3v1BlockSize)
+        return;
+    if (!bytes.ReadAt(bytes.Size() - Id3v1BlockSize, result.Id3v1.data(), Id3v1BlockSize))
+        return;
+    result.HasId3v1 = result.Id3v1[0] == 'T' && result.Id3v1[1] == 'A' && result.Id3v1[2] == 'G';
+    if (!result.HasId3v1)
+        result.Id3v1 = {};
+}
+}  // namespace
+
+bool ProbeHeaders(SongBytes& bytes, const std::string& extension, ProbeResult& result)
+{
+    bool (*reader)(SongBytes&, ProbeResult&) = nullptr;
+    if (extension == "mp3" || extension == "mp2" || extension == "mpga")
+        reader = ProbeMp3Headers;
+    else if (extension == "ogg" || extension == "oga")
+        reader = ProbeOggVorbisHeaders;
+    else if (extension == "wma" || extension == "asf")
+        reader = ProbeAsfHeaders;
+    else if (extension == "wav")
+        reader = ProbeWavHeaders;
+    if (reader == nullptr)
+        return false;
+    ProbeResult probed;
+    ReadId3v1(bytes, probed);
+    if (!reader(bytes, probed) || probed.Channels == 0 || probed.Channels > 32 || probed.SampleRate == 0 ||
+        probed.SampleRate > 768000)
+        return false;
+    result = probed;
+    return true;
+}

@@ -1,0 +1,23 @@
+// Our own readers of the four song formats' headers: the sample rate, the
+// channels and the length, from a few hundred bytes at the head and tail of
+// the file. They claim only files whose headers are plainly well formed and
+// leave every other file to TagLib, so they change the answer for no file
+// that TagLib understood, only its cost.
+#pragma once
+
+#include <string>
+
+#include "engine/Probe.h"
+#include "engine/SongBytes.h"
+
+// Each fills SampleRate, Channels and LengthFrames and returns true when it
+// recognises the file; false leaves `result` as it was.
+bool ProbeMp3Headers(SongBytes& bytes, ProbeResult& result);
+bool ProbeWavHeaders(SongBytes& bytes, ProbeResult& result);
+bool ProbeOggVorbisHeaders(SongBytes& bytes, ProbeResult& result);
+bool ProbeAsfHeaders(SongBytes& bytes, ProbeResult& result);
+
+// The reader for `extension` (lower case), plus the ID3v1 block at the end.
+// False when the extension has no reader or the reader does not recognise
+// the file.
+bool ProbeHeaders(SongBytes& bytes, const std::string& extension, ProbeResult& result);

@@ -1,0 +1,78 @@
+// Ogg Vorbis: the identification packet on the first page gives rate and
+// channels; the granule position of the stream's last page is its length
+// in samples.
+#include <cstdint>
+#include <vector>
+
+#include "engine/ByteOrder.h"
+#include "engine/HeaderProbe.h"
+#include "engine/HeadTailFile.h"
+
+namespace {
+constexpr size_t PageHeaderBytes = 27;
+constexpr uint64_t NoGranule = ~uint64_t(0);
+
+bool IsPageStart(const unsigned char* p)
+{
+    return p[0] == 'O' && p[1] == 'g' && p[2] == 'g' && p[3] == 'S' && p[4] == 0;
+}
+
+// The granule position of the last page of stream `serial` that starts
+// within the last `span` bytes of the file; NoGranule when none does.
+uint64_t LastGranuleWithin(SongBytes& bytes, uint32_t serial, size_t span)
+{
+    const uint64_t size = bytes.Size();
+    const uint64_t start = size > span ? size - span : 0;
+    std::vector<unsigned char> tail(static_cast<size_t>(size - start));
+    if (!bytes.ReadAt(start, tail.data(), tail.size()))
+        return NoGranule;
+    for (size_t at = tail.size() >= PageHeaderBytes ? tail.size() - PageHeaderBytes + 1 : 0; at-- > 0;) {
+        const unsigned char* page = tail.data() + at;
+        if (!IsPageStart(page) || LittleEndian32(page + 14) != serial)
+            continue;
+        const uint64_t granule = LittleEndian64(page + 6);
+        if (granule != NoGranule)
+            return granule;
+    }
+    return NoGranule;
+}
+
+// The last page usually starts in the tail window the file was opened
+// with; a page can be up to 64 KB long, so look that far back before
+// giving up.
+uint64_t LastGranule(SongBytes& bytes, uint32_t serial)
+{
+    constexpr size_t LargestPage = PageHeaderBytes + 255 + 255 * 255;
+    const uint64_t granule = LastGranuleWithin(bytes, serial, HeadTailFile::TailBytes);
+    if (granule != NoGranule || bytes.Size() <= HeadTailFile::TailBytes)
+        return granule;
+    return LastGranuleWithin(bytes, serial, LargestPage + 2 * Id3v1BlockSize);
+}
+}  // namespace
+
+bool ProbeOggVorbisHeaders(SongBytes& bytes, ProbeResult& result)
+{
+    // First page: one segment table, then the identification packet
+    // "\x01vorbis", version 0, channels, sample rate.
+    unsigned char page[PageHeaderBytes + 255];
+    if (!bytes.ReadAt(0, page, PageHeaderBytes) || !IsPageStart(page) || (page[5] & 0x02) == 0)
+        return false;
+    const size_t segments = page[26];
+    if (!bytes.ReadAt(PageHeaderBytes, page + PageHeaderBytes, segments))
+        return false;
+    unsigned char id[16];
+    if (!bytes.ReadAt(PageHeaderBytes + segments, id, sizeof id) || id[0] != 1 || id[1] != 'v' || id[2] != 'o' ||
+        id[3] != 'r' || id[4] != 'b' || id[5] != 'i' || id[6] != 's' || LittleEndian32(id + 7) != 0)
+        return false;
+    const uint32_t channels = id[11];
+    const uint32_t sampleRate = LittleEndian32(id + 12);
+    if (channels == 0 || sampleRate == 0 || sampleRate > 768000)
+        return false;
+    const uint64_t granule = LastGranule(bytes, LittleEndian32(page + 14));
+    if (granule == NoGranule || granule > (uint64_t(1) << 48))
+        return false;
+    result.SampleRate = sampleRate;
+    result.Channels = channels;
+    result.LengthFrames = granule;
+    return true;
+}

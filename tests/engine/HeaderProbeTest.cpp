@@ -1,0 +1,194 @@
+// Our own header readers against TagLib and the decoder: they must give the
+// same format and length for the files they claim, and leave every file
+// they cannot vouch for to TagLib.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <taglib/tbytevector.h>
+#include <taglib/tbytevectorstream.h>
+#include <taglib/tfilestream.h>
+
+#include "engine/HeadTailFile.h"
+#include "engine/HeaderProbe.h"
+#include "engine/Probe.h"
+#include "tests/engine/EngineTestSupport.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/EncodedFixtures.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+ProbeResult ByTagLib(const std::string& bytes, const std::string& extension)
+{
+    TagLib::ByteVectorStream stream(TagLib::ByteVector(bytes.data(), static_cast<unsigned int>(bytes.size())));
+    return ProbeStream(stream, extension);
+}
+
+bool ClaimedInMemory(const std::string& bytes, const std::string& extension, ProbeResult& result)
+{
+    MemorySongBytes memory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return ProbeHeaders(memory, extension, result);
+}
+
+// Sample frames the ffmpeg program decodes from `path` at its own rate;
+// -1 when the program is missing.
+long DecodedFrames(const std::string& path)
+{
+    const std::string command = "ffmpeg -nostdin -v error -i '" + path + "' -f s16le -ac 1 - 2>/dev/null | wc -c";
+    FILE* pipe = popen(command.c_str(), "r");
+    long bytes = -1;
+    if (pipe == nullptr || std::fscanf(pipe, "%ld", &bytes) != 1)
+        bytes = -1;
+    if (pipe != nullptr)
+        pclose(pipe);
+    return bytes > 0 ? bytes / 2 : -1;
+}
+
+// An ID3v2.3 tag of `size` bytes after its header, all padding.
+std::string Id3v2Tag(uint32_t size)
+{
+    std::string tag = "ID3";
+    tag += {'\x03', '\x00', '\x00', char((size >> 21) & 0x7F), char((size >> 14) & 0x7F), char((size >> 7) & 0x7F),
+            char(size & 0x7F)};
+    return tag + std::string(size, '\0');
+}
+
+const Id3v1Fields Tag{"Title", "Artist", "Album", "1999", "Comment", 17};
+
+struct EncodedCase {
+    const char* Encoder;
+    const char* Extension;
+    int SampleRate;
+    int Channels;
+    int BitRate;
+    uint32_t Id3v2Bytes;  // a tag in front; past 4 KB it is bigger than the head window
+};
+
+TEST(HeaderProbeTest, ClaimedSongsGetTagLibsFormatAndLength)
+{
+    const EncodedCase cases[] = {
+        {"libmp3lame", "mp3", 44100, 2, 128000, 0},
+        {"libmp3lame", "mp3", 44100, 2, 128000, 20000},
+        {"libmp3lame", "mp3", 48000, 1, 64000, 300},  // MPEG-1 mono: a shorter side info
+        {"libmp3lame", "mp3", 22050, 1, 32000, 0},    // MPEG-2
+        {"libmp3lame", "mp3", 22050, 2, 64000, 0},
+        {"libmp3lame", "mp3", 8000, 1, 16000, 0},     // MPEG-2.5
+        {"libvorbis", "ogg", 44100, 2, 128000, 0},
+        {"libvorbis", "ogg", 22050, 1, 64000, 0},
+        {"wmav2", "wma", 44100, 2, 128000, 0},
+        {"wmav2", "wma", 22050, 1, 64000, 0},
+    };
+    TempFolder folder;
+    for (const EncodedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Encoder) + " " + std::to_string(c.SampleRate) + " Hz, " +
+                     std::to_string(c.Channels) + " channels, ID3v2 " + std::to_string(c.Id3v2Bytes));
+        const std::string encoded = folder / (std::string("encoded.") + c.Extension);
+        ASSERT_EQ(EncodeSong(encoded, {.Encoder = c.Encoder, .SampleRate = c.SampleRate, .Channels = c.Channels,
+                                       .Seconds = 2.3, .BitRate = c.BitRate}),
+                  "");
+        std::string bytes = ReadFile(encoded);
+        if (c.Id3v2Bytes > 0)
+            bytes = Id3v2Tag(c.Id3v2Bytes) + bytes;
+        bytes += MakeId3v1Block(Tag);  // as most libraries have them, Ogg and WMA files included
+        const std::string path = folder / (std::string("song.") + c.Extension);
+        WriteFile(path, bytes);
+
+        HeadTailFile file(path);
+        ProbeResult quick;
+        ASSERT_TRUE(ProbeHeaders(file, c.Extension, quick));
+        EXPECT_EQ(ProbeFile(path).LengthFrames, quick.LengthFrames);
+        const ProbeResult reference = ByTagLib(bytes, c.Extension);
+        ASSERT_EQ(reference.ErrorCode, 0);
+        EXPECT_EQ(quick.SampleRate, reference.SampleRate);
+        EXPECT_EQ(quick.Channels, reference.Channels);
+        EXPECT_TRUE(quick.HasId3v1);
+        EXPECT_EQ(quick.Id3v1, reference.Id3v1);
+        // MP3 and Vorbis lengths are exactly what the decoder delivers (for
+        // MP3 without the encoder's delay and padding, which TagLib counts
+        // in); WMA's header gives TagLib's length to the millisecond.
+        if (std::string(c.Extension) == "wma") {
+            EXPECT_NEAR(double(quick.LengthFrames), double(reference.LengthFrames), c.SampleRate / 1000.0 + 1);
+        } else {
+            const long decoded = DecodedFrames(path);
+            if (decoded < 0)
+                GTEST_SKIP() << "no ffmpeg program";
+            EXPECT_EQ(long(quick.LengthFrames), decoded);
+        }
+    }
+}
+
+TEST(HeaderProbeTest, ConstantBitrateMp3WithoutInfoFrameIsCountedByItsBytes)
+{
+    TempFolder folder;
+    const std::string path = folder / "plain.mp3";
+    const std::string command = "ffmpeg -nostdin -v error -f lavfi -i sine=frequency=440:duration=3 -c:a libmp3lame "
+                                "-b:a 128k -write_xing 0 -y '" + path + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "no ffmpeg program";
+    std::string bytes = ReadFile(path) + MakeId3v1Block(Tag);
+    ProbeResult quick;
+    ASSERT_TRUE(ClaimedInMemory(bytes, "mp3", quick));
+    const ProbeResult reference = ByTagLib(bytes, "mp3");
+    EXPECT_EQ(quick.SampleRate, 44100u);
+    EXPECT_NEAR(double(quick.LengthFrames), double(reference.LengthFrames), 1152);
+    EXPECT_NEAR(quick.LengthFrames / 44100.0, 3.0, 0.06);
+}
+
+TEST(HeaderProbeTest, WavLengthComesFromTheDataChunk)
+{
+    // A "LIST" chunk before the data, as many editors write, and an odd one.
+    std::string wav = MakeWav(22050, 1, 0.5);
+    const std::string list = std::string("LIST") + std::string("\x05\0\0\0", 4) + "abcde" + '\0';
+    wav.insert(36, list);
+    const uint32_t riffSize = static_cast<uint32_t>(wav.size() - 8);
+    wav.replace(4, 4, std::string(reinterpret_cast<const char*>(&riffSize), 4));
+    ProbeResult quick;
+    ASSERT_TRUE(ClaimedInMemory(wav, "wav", quick));
+    EXPECT_EQ(quick.SampleRate, 22050u);
+    EXPECT_EQ(quick.Channels, 1u);
+    EXPECT_EQ(quick.LengthFrames, 11025u);
+}
+
+TEST(HeaderProbeTest, FilesTheReadersCannotVouchForAreLeftToTagLib)
+{
+    TempFolder folder;
+    const std::string mp3Path = folder / "song.mp3";
+    ASSERT_EQ(EncodeSong(mp3Path, {.Encoder = "libmp3lame", .Seconds = 1.0}), "");
+    const std::string mp3 = ReadFile(mp3Path);
+    const std::string wav = MakeWav(44100, 2, 0.2);
+    std::string wavDataTooLong = wav;
+    wavDataTooLong[43] = '\x01';  // the data chunk's size reaches 16 MB past the end
+
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        const char* Extension;
+    };
+    const Case cases[] = {
+        {"text named .mp3", "This is a text file, not a song.\n", "mp3"},
+        {"junk before the first frame", std::string(7, '\x55') + mp3, "mp3"},
+        {"a lone frame header and zeros", std::string("\xFF\xFB\x90\x00", 4) + std::string(1000, '\0'), "mp3"},
+        {"wav data past the end", wavDataTooLong, "wav"},
+        {"wav contents named .ogg", wav, "ogg"},
+        {"mp3 contents named .wma", mp3, "wma"},
+        {"unknown extension", wav, "flac"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ProbeResult quick;
+        EXPECT_FALSE(ClaimedInMemory(c.Bytes, c.Extension, quick));
+        // The file's probe then gives exactly TagLib's answer.
+        const std::string path = folder / (std::string("case.") + c.Extension);
+        WriteFile(path, c.Bytes);
+        const ProbeResult probed = ProbeFile(path);
+        TagLib::FileStream stream(path.c_str(), true);
+        const ProbeResult reference = ProbeStream(stream, c.Extension);
+        EXPECT_EQ(probed.ErrorCode, reference.ErrorCode);
+        EXPECT_EQ(probed.SampleRate, reference.SampleRate);
+        EXPECT_EQ(probed.LengthFrames, reference.LengthFrames);
+    }
+}
+
+}  // namespace
