@@ -7,6 +7,7 @@
 #include "app/GlobalState.h"
 #include "playback/TimerTick.h"
 #include "songs/HandleDrop.h"
+#include "store/InsertBatch.h"
 #include "ui/GadgetCommands.h"
 #include "ui/MenuCommands.h"
 
@@ -41,12 +42,19 @@ void PollOnce(GlobalState& state)
     if (sinceLastServed.isValid() && sinceLastServed.elapsed() < FrameMilliseconds)
         return;
     sinceLastServed.start();
+    // Rows about to be painted must be stored for good first.
+    CommitPendingInserts(state);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void RunMainLoop(GlobalState& state)
 {
-    while (state.PlayerState != Quit) {
+    for (;;) {
+        // Whatever the last event inserted is committed before the window
+        // paints it, before the next handler runs and before the program ends.
+        CommitPendingInserts(state);
+        if (state.PlayerState == Quit)
+            break;
         if (state.Queue.Empty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         // Window traffic that raised no event of ours wakes the wait too and

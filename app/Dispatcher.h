@@ -11,8 +11,10 @@ void DispatchEvent(GlobalState& state, const Event& event);
 // Called by long operations once per song: discards one waiting event of the
 // program's queue or, when none waits, lets Qt process pending window
 // traffic once (painting, input), which may queue new events. Never
-// dispatches, so no handler is re-entered.
+// dispatches, so no handler is re-entered. Pending inserts are committed
+// before Qt runs, as the rows it paints must be stored for good.
 void PollOnce(GlobalState& state);
 
-// Waits for events and dispatches them until PlayerState is 5.
+// Waits for events and dispatches them until PlayerState is 5, committing
+// pending inserts before every wait, every event and the return.
 void RunMainLoop(GlobalState& state);

@@ -1,6 +1,7 @@
 #include "app/GlobalState.h"
 
 #include "app/ProductNames.h"
+#include "store/InsertBatch.h"
 #include "ui/Dialogs.h"
 
 void GlobalState::SetStartValues()
@@ -19,6 +20,7 @@ void ShowMessage(GlobalState& state, const QString& text)
 
 void ShowMessage(GlobalState& state, const QString& title, const QString& text)
 {
+    CommitPendingInserts(state);
     if (state.Dialogs != nullptr)
         state.Dialogs->ShowMessage(title, text);
 }

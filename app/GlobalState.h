@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include <QString>
 
@@ -37,8 +38,11 @@ struct GlobalState {
     ::Gadgets Gadgets;
     ::Dialogs* Dialogs = nullptr;
     EventQueue Queue;
-    // The one database connection slot; opened anew by each operation.
+    // The one database connection slot; opened anew by each operation and
+    // let go only through CloseDatabase, which commits the insert batch.
     std::shared_ptr<MusicDatabase> Database;
+    // Songs inserted in Database's open transaction, kept until it commits.
+    std::vector<SongRecord> PendingInserts;
     // Random song picks; seeded once from the clock at start-up.
     std::mt19937 Random;
 
@@ -47,6 +51,7 @@ struct GlobalState {
 };
 
 // Shows a message box through the state's Dialogs; does nothing without one.
-// Title "Tornalux  - 1.0" unless another is given.
+// Title "Tornalux  - 1.0" unless another is given. A box paints the window,
+// so pending inserts are committed first.
 void ShowMessage(GlobalState& state, const QString& text);
 void ShowMessage(GlobalState& state, const QString& title, const QString& text);

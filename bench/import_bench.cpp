@@ -29,6 +29,8 @@
 #include "engine/Engine.h"
 #include "songs/SongList.h"
 #include "store/DataFolder.h"
+#include "store/DatabaseSlot.h"
+#include "store/InsertBatch.h"
 #include "store/MusicTable.h"
 #include "ui/ListRows.h"
 #include "ui/MainWindow.h"
@@ -87,7 +89,7 @@ void Preload(GlobalState& state, int count)
         song.Genre = 80;
         AddSongRow(song, list.Index(), false, *state.Gadgets.LibraryView, true);
     }
-    state.Database.reset();
+    CloseDatabase(state);
     sqlite3* db = nullptr;
     if (sqlite3_open(DatabasePath().c_str(), &db) != SQLITE_OK) {
         std::fprintf(stderr, "cannot open %s\n", DatabasePath().c_str());
@@ -134,6 +136,9 @@ double DropAndImport(GlobalState& state, const QString& folder, PaintWatch& watc
             break;
         }
     }
+    // The main loop's next turn would commit the last batch: it is part of
+    // storing the import.
+    CommitPendingInserts(state);
     lastCpu = CpuSeconds() - cpuBefore;
     return timer.nsecsElapsed() / 1e9;
 }

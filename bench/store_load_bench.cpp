@@ -21,11 +21,13 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "app/Dispatcher.h"
 #include "app/GlobalState.h"
 #include "engine/ManualOutput.h"
 #include "songs/SongList.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
+#include "store/InsertBatch.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
 #include "ui/SongListView.h"
@@ -134,7 +136,9 @@ int main(int argc, char** argv)
     const double count = static_cast<double>(files.size());
     std::printf("songs: %zu\n", files.size());
 
-    // Import: one InsertSong per song, as the drop and the folder scan call it.
+    // Import: InsertSong and PollOnce per song, as AddSong calls them, so the
+    // inserts are committed in the batches a real import makes; the last
+    // commit is part of the time.
     CreateDatabase(state);
     auto start = Clock::now();
     double cpu = CpuSeconds();
@@ -149,7 +153,9 @@ int main(int argc, char** argv)
         song.Year.Set("1999");
         song.Comment.Set("bench");
         InsertSong(state, song);
+        PollOnce(state);
     }
+    CommitPendingInserts(state);
     const double insertSeconds = SecondsSince(start);
     const double insertCpu = CpuSeconds() - cpu;
     std::printf("insert: %.3f s, %.0f rows/s (CPU %.3f s, %.0f rows per CPU second)\n",

@@ -9,15 +9,16 @@
 
 #include "app/GlobalState.h"
 #include "store/DataFolder.h"
+#include "store/InsertBatch.h"
 
-MusicDatabase* OpenDatabase(GlobalState& state)
+MusicDatabase* OpenDatabaseForInsert(GlobalState& state)
 {
     const std::string path = DatabasePath();
     if (state.Database && state.Database->Path() == path && !state.Database->ReadOnly() &&
         state.Database->NamesSameFile(path))
         return state.Database.get();
     // The old connection goes first: its close may still tidy its own journal.
-    state.Database.reset();
+    CloseDatabase(state);
     std::unique_ptr<MusicDatabase> database = MusicDatabase::Open(path);
     if (!database)
         return nullptr;
@@ -25,9 +26,22 @@ MusicDatabase* OpenDatabase(GlobalState& state)
     return state.Database.get();
 }
 
+MusicDatabase* OpenDatabase(GlobalState& state)
+{
+    CommitPendingInserts(state);
+    return OpenDatabaseForInsert(state);
+}
+
 void CloseDatabase(GlobalState& state)
 {
+    CommitPendingInserts(state);
     state.Database.reset();
+}
+
+void ShowQueryError(GlobalState& state, const std::string& message)
+{
+    ShowMessage(state, QStringLiteral("Error"),
+                QStringLiteral("Can't execute the query: ") + QString::fromStdString(message));
 }
 
 bool ExecuteStatement(GlobalState& state, MusicDatabase& database, const char* sql,
@@ -35,9 +49,7 @@ bool ExecuteStatement(GlobalState& state, MusicDatabase& database, const char* s
 {
     if (database.Execute(sql, values))
         return true;
-    ShowMessage(state, QStringLiteral("Error"),
-                QStringLiteral("Can't execute the query: ") +
-                    QString::fromUtf8(database.ErrorMessage()));
+    ShowQueryError(state, database.ErrorMessage());
     return false;
 }
 

@@ -14,13 +14,23 @@ struct GlobalState;
 // connection is reused only while the path names the file it opened;
 // otherwise it is closed and the file opened anew. nullptr (and no
 // connection in the slot) when that fails; the caller reports it.
+// The pending insert batch is committed first, so whatever follows sees
+// every row stored so far.
 MusicDatabase* OpenDatabase(GlobalState& state);
 
-// Closes the slot's connection, if any.
+// The same, keeping the insert batch open while the connection stays: the
+// way in for InsertSong alone.
+MusicDatabase* OpenDatabaseForInsert(GlobalState& state);
+
+// Commits the pending insert batch, then closes the slot's connection, if
+// any. The connection is let go only through here.
 void CloseDatabase(GlobalState& state);
 
-// Runs one statement; on failure shows the box titled "Error" with
-// "Can't execute the query: " and SQLite's message, and returns false.
+// The box of a failed statement: titled "Error", with "Can't execute the
+// query: " and SQLite's message.
+void ShowQueryError(GlobalState& state, const std::string& message);
+
+// Runs one statement; on failure shows ShowQueryError's box and returns false.
 bool ExecuteStatement(GlobalState& state, MusicDatabase& database, const char* sql,
                       const std::vector<SqlValue>& values = {});
 

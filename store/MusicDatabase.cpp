@@ -87,6 +87,11 @@ bool MusicDatabase::ReadOnly() const
     return sqlite3_db_readonly(db_, "main") == 1;
 }
 
+bool MusicDatabase::InTransaction() const
+{
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
 void MusicDatabase::KeepError()
 {
     error_ = sqlite3_errmsg(db_);

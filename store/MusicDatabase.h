@@ -7,7 +7,8 @@
 // with NamesSameFile() that the path still names the file it opened, so a
 // file deleted or replaced while the program runs is noticed as before.
 // Journaling is WAL with synchronous=NORMAL: a committed row survives a
-// crash of the program (not necessarily a power cut).
+// crash of the program (not necessarily a power cut). Inserts are committed
+// in batches (store/InsertBatch.h).
 #pragma once
 
 #include <sys/types.h>
@@ -61,6 +62,9 @@ public:
     // SQLite opened the file read-only (its mode forbids writing); such a
     // connection is not kept, so a file made writable again is used as such.
     bool ReadOnly() const;
+
+    // A transaction is open (BEGIN without its COMMIT or ROLLBACK yet).
+    bool InTransaction() const;
 
     // Runs `sql` to completion with `values` bound to its parameters in
     // order. False on failure; ErrorMessage() then says why. Statements are

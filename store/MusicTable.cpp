@@ -12,16 +12,21 @@
 #include "songs/SongRecord.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
+#include "store/InsertBatch.h"
 #include "store/MusicStatements.h"
 
 namespace {
 
-MusicDatabase* OpenOrReport(GlobalState& state)
+MusicDatabase* Reported(GlobalState& state, MusicDatabase* database)
 {
-    MusicDatabase* database = OpenDatabase(state);
     if (database == nullptr)
         ShowMessage(state, QStringLiteral("Can't open database !"));
     return database;
+}
+
+MusicDatabase* OpenOrReport(GlobalState& state)
+{
+    return Reported(state, OpenDatabase(state));
 }
 
 }  // namespace
@@ -49,13 +54,11 @@ void CreateDatabase(GlobalState& state)
 
 void InsertSong(GlobalState& state, const SongRecord& record)
 {
-    MusicDatabase* database = OpenOrReport(state);
+    // The file is still checked song by song; only the commit is shared.
+    MusicDatabase* database = Reported(state, OpenDatabaseForInsert(state));
     if (database == nullptr)
         return;
-    ExecuteStatement(state, *database, InsertSongSql,
-                     {record.FileName, record.FolderPath, record.Format, record.Title.Text(),
-                      record.Artist.Text(), record.Album.Text(), int64_t{record.Likes},
-                      int64_t{record.Genre}, record.Year.Text(), record.Comment.Text()});
+    AddToBatch(state, *database, record);
 }
 
 void DeleteSongRows(GlobalState& state, const SongRecord& record)

@@ -10,6 +10,8 @@ struct SongRecord;
 
 // Makes the database file and the Music table when nothing is at the path.
 void CreateDatabase(GlobalState& state);
+// Stores the song in the open insert batch (store/InsertBatch.h). A failure
+// shows its box at once or, at the latest, when the batch is committed.
 void InsertSong(GlobalState& state, const SongRecord& record);
 // Deletes the rows of this song (same folder and file name).
 void DeleteSongRows(GlobalState& state, const SongRecord& record);

@@ -19,6 +19,7 @@
 #include "engine/ManualOutput.h"
 #include "songs/HandleDrop.h"
 #include "store/DataFolder.h"
+#include "store/DatabaseSlot.h"
 #include "store/MusicTable.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -48,7 +49,7 @@ protected:
 
     void TearDown() override
     {
-        state.Database.reset();
+        CloseDatabase(state);
         BASS_Free();
     }
 
@@ -82,7 +83,7 @@ protected:
     // One column of the Music table, row by row, as text.
     std::vector<std::string> StoredColumn(const std::string& column)
     {
-        state.Database.reset();  // let the store's connection go first
+        CloseDatabase(state);  // commits and lets the store's connection go first
         std::vector<std::string> values;
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {

@@ -1,5 +1,6 @@
 // The Music table: its exact schema, the stored values and their types, the
-// rows each statement touches, and the boxes of every failure.
+// rows each statement touches, the boxes of every failure, and when a batch
+// of inserts is stored for good.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -9,10 +10,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
+#include <utility>
 
+#include "app/Dispatcher.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
+#include "store/InsertBatch.h"
 #include "store/MusicTable.h"
 #include "tests/store/StoreFixture.h"
 
@@ -25,10 +32,34 @@ const std::string CreateText =
 StoredValue Text(const std::string& text) { return {SQLITE_TEXT, text}; }
 StoredValue Integer(long long value) { return {SQLITE_INTEGER, std::to_string(value)}; }
 
+// PollOnce serves Qt, and so commits, at most once a frame.
+void WaitOneFrame()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// A box paints the window: notes how many rows were stored for good as each
+// one showed.
+class RowsAtEachBox : public RecordingDialogs {
+public:
+    explicit RowsAtEachBox(std::string path) : path_(std::move(path)) {}
+    void ShowMessage(const QString& title, const QString& text) override
+    {
+        RecordingDialogs::ShowMessage(title, text);
+        Stored.push_back(QueryRows(path_, "SELECT filename FROM Music").size());
+    }
+    std::vector<std::size_t> Stored;
+
+private:
+    std::string path_;
+};
+
 class MusicTable : public StoreFixture {
 protected:
+    // The rows as stored for good once the program reaches a commit point.
     std::vector<StoredRow> Rows(const std::string& columns = "*")
     {
+        CommitPendingInserts(state);
         return QueryRows(Path(), "SELECT " + columns + " FROM Music ORDER BY rowid");
     }
     QStringList Boxes() const { return dialogs.Texts(); }
@@ -89,6 +120,7 @@ TEST_F(MusicTable, YearIsAnIntegerOnlyWhenItIsAPlainNumber)
         SongRecord song = MakeSong("/m/", year + ".mp3");
         song.Year.Set(year);
         InsertSong(state, song);
+        CommitPendingInserts(state);
         const auto rows = QueryRows(Path(), "SELECT year FROM Music WHERE filename='" + year + ".mp3'");
         ASSERT_EQ(rows.size(), 1u) << year;
         EXPECT_EQ(rows[0][0], stored) << year;
@@ -205,6 +237,7 @@ TEST_F(MusicTable, StaleJournalOfAVanishedFileIsNotReplayedIntoANewOne)
 {
     CreateDatabase(state);
     InsertSong(state, MakeSong("/music/", "a.mp3"));
+    CommitPendingInserts(state);
     // Keep the journal as a crash would leave it, then lose the file itself.
     const std::string savedWal = ReadFile(Path() + "-wal");
     CloseDatabase(state);
@@ -262,6 +295,7 @@ TEST_F(MusicTable, LockedByAnotherConnectionShowsTheErrorBoxAndLosesNothing)
 {
     CreateDatabase(state);
     InsertSong(state, MakeSong("/music/", "kept.mp3"));
+    CommitPendingInserts(state);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -306,7 +340,62 @@ TEST_F(MusicTable, FileThatCannotBeCreatedSaysSoAndLaterOperationsCannotOpen)
     EXPECT_EQ(Boxes(), QStringList({"Can't create the database file !", "Can't open database !"}));
 }
 
-TEST_F(MusicTable, InsertedRowSurvivesTheProgramBeingKilledRightAfter)
+TEST_F(MusicTable, InsertsWaitInABatchUntilSomethingCouldShowOrReadThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GlobalState&)> commitPoint;
+    };
+    const std::vector<Case> cases = {
+        {"poll that lets Qt paint",
+         [](GlobalState& s) {
+             WaitOneFrame();
+             PollOnce(s);
+         }},
+        {"message box", [](GlobalState& s) { ShowMessage(s, "Wrong File Extension"); }},
+        {"another operation",
+         [](GlobalState& s) { StoreLikes(s, MakeSong("/music/", "elsewhere.mp3")); }},
+        {"connection closed", CloseDatabase},
+        {"main loop ending",
+         [](GlobalState& s) {
+             s.PlayerState = Quit;
+             RunMainLoop(s);
+         }},
+    };
+    CreateDatabase(state);
+    std::size_t stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InsertSong(state, MakeSong("/music/", std::string(c.name) + " 1.mp3"));
+        InsertSong(state, MakeSong("/music/", std::string(c.name) + " 2.mp3"));
+        EXPECT_EQ(QueryRows(Path(), "SELECT filename FROM Music").size(), stored);
+        c.commitPoint(state);
+        stored += 2;
+        EXPECT_EQ(QueryRows(Path(), "SELECT filename FROM Music").size(), stored);
+    }
+}
+
+TEST_F(MusicTable, FailingBatchIsStoredAgainSongBySongWithABoxForEachRefusedSong)
+{
+    CreateDatabase(state);
+    InsertSong(state, MakeSong("/music/", "kept.mp3"));
+    CloseDatabase(state);
+    // Some inserts fail halfway through a batch, the others must still land.
+    ASSERT_TRUE(RunSql(Path(), "CREATE TRIGGER refuse BEFORE INSERT ON Music "
+                               "WHEN NEW.filename LIKE 'refused%' "
+                               "BEGIN SELECT RAISE(ABORT, 'no room'); END"));
+    for (const char* name : {"a.mp3", "refused 1.mp3", "b.mp3", "c.mp3", "refused 2.mp3", "d.mp3"})
+        InsertSong(state, MakeSong("/music/", name));
+    EXPECT_EQ(Boxes(), QStringList({"Can't execute the query: no room",
+                                    "Can't execute the query: no room"}));
+    for (const auto& message : dialogs.Messages)
+        EXPECT_EQ(message.Title, "Error");
+    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("kept.mp3")}, {Text("a.mp3")},
+                                                        {Text("b.mp3")}, {Text("c.mp3")},
+                                                        {Text("d.mp3")}}));
+}
+
+TEST_F(MusicTable, ShownRowSurvivesTheProgramBeingKilledRightAfter)
 {
     CreateDatabase(state);
     CloseDatabase(state);
@@ -315,9 +404,12 @@ TEST_F(MusicTable, InsertedRowSurvivesTheProgramBeingKilledRightAfter)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // The importing program: stores one song, says so, and waits to die.
+        // The importing program: stores one song, lets Qt paint its row as
+        // AddSong does, says so, and waits to die.
         GlobalState importer;
         InsertSong(importer, MakeSong("/music/", "shown.mp3"));
+        WaitOneFrame();
+        PollOnce(importer);
         const char done = 1;
         if (::write(ready[1], &done, 1) == 1)
             ::pause();
@@ -344,17 +436,24 @@ TEST_F(MusicTable, FullDiskShowsTheErrorBoxAndLosesNothing)
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{64 * 1024, 64 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        RecordingDialogs boxes;
+        RowsAtEachBox boxes(Path());
         GlobalState writer;
         writer.Dialogs = &boxes;
+        // One batch; the disk fills only when it commits. The box comes once
+        // the songs after the refused one are stored.
+        InsertSong(writer, MakeSong("/music/", "before.mp3"));
         InsertSong(writer, MakeSong("/music/", std::string(200 * 1024, 'x')));
+        InsertSong(writer, MakeSong("/music/", "after.mp3"));
+        CommitPendingInserts(writer);
         const bool reported = boxes.Messages.size() == 1 && boxes.Messages[0].Title == "Error" &&
-                              boxes.Messages[0].Text.startsWith("Can't execute the query: ");
+                              boxes.Messages[0].Text.startsWith("Can't execute the query: ") &&
+                              boxes.Stored == std::vector<std::size_t>{3};
         ::_exit(reported ? 0 : 1);
     }
     int status = -1;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("kept.mp3")}}));
+    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("kept.mp3")}, {Text("before.mp3")},
+                                                        {Text("after.mp3")}}));
     EXPECT_EQ(QueryRows(Path(), "PRAGMA integrity_check"), (std::vector<StoredRow>{{Text("ok")}}));
 }

@@ -1,0 +1,26 @@
+// Songs stored during an import share one open transaction, the batch: one
+// commit per batch instead of one per song is most of what an insert costs.
+//
+// A batch is committed before anything can show its rows or read the
+// table: before Qt paints (PollOnce, message boxes, the main loop) and
+// before any other database operation (OpenDatabase and CloseDatabase
+// commit first). A row the user has seen is therefore committed and
+// survives the program being killed.
+//
+// Its songs are kept (GlobalState::PendingInserts) until the commit
+// succeeds. When a step or the commit fails, the batch is rolled back and
+// its songs are stored again one by one without a transaction, so each
+// song that still fails gets the usual "Can't execute the query" box and
+// none is lost silently.
+#pragma once
+
+class MusicDatabase;
+struct GlobalState;
+struct SongRecord;
+
+// Stores `record` in the open batch of `database` (the slot's connection),
+// opening one when there is none.
+void AddToBatch(GlobalState& state, MusicDatabase& database, const SongRecord& record);
+
+// Commits the open batch, if any; on failure stores its songs one by one.
+void CommitPendingInserts(GlobalState& state);
