@@ -38,15 +38,17 @@ uint64_t LastGranuleWithin(SongBytes& bytes, uint32_t serial, size_t span)
 }
 
 // The last page usually starts in the tail window the file was opened
-// with; a page can be up to 64 KB long, so look that far back before
-// giving up.
+// with; a page can be up to 64 KB long, so look further back, in steps,
+// before giving up.
 uint64_t LastGranule(SongBytes& bytes, uint32_t serial)
 {
     constexpr size_t LargestPage = PageHeaderBytes + 255 + 255 * 255;
-    const uint64_t granule = LastGranuleWithin(bytes, serial, HeadTailFile::TailBytes);
-    if (granule != NoGranule || bytes.Size() <= HeadTailFile::TailBytes)
-        return granule;
-    return LastGranuleWithin(bytes, serial, LargestPage + 2 * Id3v1BlockSize);
+    for (const size_t span : {HeadTailFile::TailBytes, size_t(16384), LargestPage + 2 * Id3v1BlockSize}) {
+        const uint64_t granule = LastGranuleWithin(bytes, serial, span);
+        if (granule != NoGranule || bytes.Size() <= span)
+            return granule;
+    }
+    return NoGranule;
 }
 }  // namespace
 

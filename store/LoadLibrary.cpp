@@ -56,8 +56,8 @@ bool IsDirectory(const std::string& path)
 
 enum class FileState { Playable, Vanished, Keep };
 
-// One file-system query per row, and a second only for a missing file: a
-// song is forgotten only when its folder is there and the file is not. A
+// Why a song's stream did not open: a song is forgotten only when its
+// folder is there and the file is not. A
 // missing folder (an unmounted drive), an empty file, a directory or a path
 // that cannot be examined keep their rows.
 FileState ExamineFile(const std::string& folder, const std::string& fullPath)
@@ -68,14 +68,6 @@ FileState ExamineFile(const std::string& folder, const std::string& fullPath)
     if (errno == ENOENT && IsDirectory(folder))
         return FileState::Vanished;
     return FileState::Keep;
-}
-
-void OpenStream(SongRecord& song, const std::string& fullPath)
-{
-    song.Stream = BASS_StreamCreateFile(0, fullPath.c_str(), 0, 0, 0);
-    if (BASS_ErrorGetCode() != BASS_OK)
-        return;
-    song.LengthSeconds = StreamLengthSeconds(song.Stream);
 }
 
 void FillFromRow(SongRecord& song, sqlite3_stmt* row)
@@ -114,20 +106,27 @@ void LoadLibrary(GlobalState& state, SongList& list, SongListView& view)
             folder.assign(ColumnText(row, 1));
             fullPath.assign(folder).append(fileName);
 
-            switch (ExamineFile(folder, fullPath)) {
-            case FileState::Vanished:
-                ExecuteStatement(state, *database, DeleteSongSql, {fileName, folder});
-                continue;
-            case FileState::Keep:
-                continue;
-            case FileState::Playable:
-                break;
+            // A stream that opens proves the file is there and not empty, so
+            // only a failed open needs the file-system checks.
+            const HSTREAM stream = BASS_StreamCreateFile(0, fullPath.c_str(), 0, 0, 0);
+            if (stream == 0) {
+                switch (ExamineFile(folder, fullPath)) {
+                case FileState::Vanished:
+                    ExecuteStatement(state, *database, DeleteSongSql, {fileName, folder});
+                    continue;
+                case FileState::Keep:
+                    continue;
+                case FileState::Playable:
+                    break;  // there but undecodable: listed with length 0
+                }
             }
 
             SongRecord& song = *list.Add();
             song.FileName = fileName;
             song.FolderPath = folder;
-            OpenStream(song, fullPath);
+            song.Stream = stream;
+            if (stream != 0)
+                song.LengthSeconds = StreamLengthSeconds(stream);
             FillFromRow(song, row);
             if (state.Gadgets.ActivityText != nullptr)
                 state.Gadgets.ActivityText->setText(
