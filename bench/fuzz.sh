@@ -10,7 +10,7 @@ mkdir -p "$OUT/corpus"
 
 FLAGS=$(pkg-config --cflags --libs taglib)
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address -I"$ROOT" \
-  "$ROOT/tests/fuzz/ProbeFuzzer.cpp" "$ROOT/engine/Probe.cpp" "$ROOT/engine/PrefetchedFile.cpp" \
+  "$ROOT/tests/fuzz/ProbeFuzzer.cpp" "$ROOT/engine/Probe.cpp" "$ROOT/engine/SongBytesStream.cpp" \
   "$ROOT/engine/HeadTailFile.cpp" "$ROOT/engine/HeaderProbe.cpp" "$ROOT/engine/Mp3Headers.cpp" \
   "$ROOT/engine/WavHeaders.cpp" "$ROOT/engine/OggVorbisHeaders.cpp" "$ROOT/engine/AsfHeaders.cpp" $FLAGS -o "$OUT/probe_fuzzer"
 

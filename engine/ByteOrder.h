@@ -1,8 +1,17 @@
-// Integers stored in file headers, read byte by byte so that neither the
-// machine's byte order nor alignment matters.
+// Integers and ASCII marks stored in file headers, read byte by byte so
+// that neither the machine's byte order nor alignment matters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+// True when `bytes` start with the characters of `mark` ("RIFF", "Xing"...).
+template <size_t N>
+bool HasMark(const unsigned char* bytes, const char (&mark)[N])
+{
+    return std::memcmp(bytes, mark, N - 1) == 0;
+}
 
 inline uint32_t BigEndian32(const unsigned char* p)
 {

@@ -2,18 +2,18 @@
 // the MPEG reader needs to know where the audio ends.
 #include "engine/HeaderProbe.h"
 
-namespace {
+#include <array>
+
 void ReadId3v1(SongBytes& bytes, ProbeResult& result)
 {
-    if (bytes.Size() < Id3v1BlockSize)
+    std::array<char, Id3v1BlockSize> block {};
+    if (bytes.Size() < Id3v1BlockSize || !bytes.ReadAt(bytes.Size() - Id3v1BlockSize, block.data(), block.size()))
         return;
-    if (!bytes.ReadAt(bytes.Size() - Id3v1BlockSize, result.Id3v1.data(), Id3v1BlockSize))
+    if (block[0] != 'T' || block[1] != 'A' || block[2] != 'G')
         return;
-    result.HasId3v1 = result.Id3v1[0] == 'T' && result.Id3v1[1] == 'A' && result.Id3v1[2] == 'G';
-    if (!result.HasId3v1)
-        result.Id3v1 = {};
+    result.Id3v1 = block;
+    result.HasId3v1 = true;
 }
-}  // namespace
 
 bool ProbeHeaders(SongBytes& bytes, const std::string& extension, ProbeResult& result)
 {

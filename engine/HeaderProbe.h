@@ -17,6 +17,9 @@ bool ProbeWavHeaders(SongBytes& bytes, ProbeResult& result);
 bool ProbeOggVorbisHeaders(SongBytes& bytes, ProbeResult& result);
 bool ProbeAsfHeaders(SongBytes& bytes, ProbeResult& result);
 
+// The raw ID3v1 block at the end of the file, when there is one.
+void ReadId3v1(SongBytes& bytes, ProbeResult& result);
+
 // The reader for `extension` (lower case), plus the ID3v1 block at the end.
 // False when the extension has no reader or the reader does not recognise
 // the file.

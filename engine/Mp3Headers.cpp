@@ -69,7 +69,7 @@ bool SkipId3v2Tags(SongBytes& bytes, uint64_t& offset)
 {
     unsigned char header[10];
     for (int tags = 0; tags < 8 && bytes.ReadAt(offset, header, sizeof header); ++tags) {
-        if (header[0] != 'I' || header[1] != 'D' || header[2] != '3')
+        if (!HasMark(header, "ID3"))
             return true;
         if ((header[6] | header[7] | header[8] | header[9]) & 0x80)
             return false;  // not a sync-safe size: a damaged tag
@@ -87,10 +87,7 @@ uint32_t GaplessTrim(SongBytes& bytes, uint64_t lameOffset)
     std::array<unsigned char, 24> lame {};
     if (!bytes.ReadAt(lameOffset, lame.data(), lame.size()))
         return 0;
-    const auto startsWith = [&](const char* name) {
-        return lame[0] == name[0] && lame[1] == name[1] && lame[2] == name[2] && lame[3] == name[3];
-    };
-    if (!startsWith("LAME") && !startsWith("Lavf") && !startsWith("Lavc"))
+    if (!HasMark(lame.data(), "LAME") && !HasMark(lame.data(), "Lavf") && !HasMark(lame.data(), "Lavc"))
         return 0;
     const uint32_t delay = uint32_t(lame[21]) << 4 | lame[22] >> 4;
     const uint32_t padding = uint32_t(lame[22] & 0x0F) << 8 | lame[23];
@@ -106,9 +103,7 @@ uint64_t CountedSamples(SongBytes& bytes, uint64_t frameStart, const FrameHeader
     const uint32_t sideInfo = frame.Version == 1 ? (frame.Channels == 1 ? 17 : 32) : (frame.Channels == 1 ? 9 : 17);
     unsigned char xing[16];
     const uint64_t xingOffset = frameStart + 4 + sideInfo;
-    if (bytes.ReadAt(xingOffset, xing, sizeof xing) &&
-        ((xing[0] == 'X' && xing[1] == 'i' && xing[2] == 'n' && xing[3] == 'g') ||
-         (xing[0] == 'I' && xing[1] == 'n' && xing[2] == 'f' && xing[3] == 'o'))) {
+    if (bytes.ReadAt(xingOffset, xing, sizeof xing) && (HasMark(xing, "Xing") || HasMark(xing, "Info"))) {
         const uint32_t flags = BigEndian32(xing + 4);
         if ((flags & 1) == 0)
             return 0;
@@ -119,8 +114,7 @@ uint64_t CountedSamples(SongBytes& bytes, uint64_t frameStart, const FrameHeader
         return trim < samples ? samples - trim : samples;
     }
     unsigned char vbri[18];
-    if (bytes.ReadAt(frameStart + 36, vbri, sizeof vbri) && vbri[0] == 'V' && vbri[1] == 'B' && vbri[2] == 'R' &&
-        vbri[3] == 'I')
+    if (bytes.ReadAt(frameStart + 36, vbri, sizeof vbri) && HasMark(vbri, "VBRI"))
         return uint64_t(BigEndian32(vbri + 14)) * frame.SamplesPerFrame;
     return 0;
 }

@@ -14,7 +14,7 @@ constexpr uint64_t NoGranule = ~uint64_t(0);
 
 bool IsPageStart(const unsigned char* p)
 {
-    return p[0] == 'O' && p[1] == 'g' && p[2] == 'g' && p[3] == 'S' && p[4] == 0;
+    return HasMark(p, "OggS") && p[4] == 0;  // version 0
 }
 
 // The granule position of the last page of stream `serial` that starts
@@ -63,8 +63,8 @@ bool ProbeOggVorbisHeaders(SongBytes& bytes, ProbeResult& result)
     if (!bytes.ReadAt(PageHeaderBytes, page + PageHeaderBytes, segments))
         return false;
     unsigned char id[16];
-    if (!bytes.ReadAt(PageHeaderBytes + segments, id, sizeof id) || id[0] != 1 || id[1] != 'v' || id[2] != 'o' ||
-        id[3] != 'r' || id[4] != 'b' || id[5] != 'i' || id[6] != 's' || LittleEndian32(id + 7) != 0)
+    if (!bytes.ReadAt(PageHeaderBytes + segments, id, sizeof id) || !HasMark(id, "\x01vorbis") ||
+        LittleEndian32(id + 7) != 0)
         return false;
     const uint32_t channels = id[11];
     const uint32_t sampleRate = LittleEndian32(id + 12);

@@ -1,10 +1,10 @@
-// Cheap probe of a song file: our own header readers first, which need one
-// open and two reads for nearly every file; TagLib's fast audio properties
-// (no decoding) for every file they do not claim.
+// Cheap probe of a song file, opened once: our own header readers first,
+// which need two reads for nearly every file; TagLib's fast audio
+// properties (no decoding) over the same windows for every file they do
+// not claim.
 #include "engine/Probe.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include <taglib/asffile.h>
@@ -17,7 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/HeadTailFile.h"
 #include "engine/HeaderProbe.h"
-#include "engine/PrefetchedFile.h"
+#include "engine/SongBytesStream.h"
 
 namespace {
 
@@ -66,22 +66,9 @@ bool ReadProperties(TagLib::File* file, ProbeResult& result)
     return true;
 }
 
-void ReadId3v1(TagLib::IOStream& stream, ProbeResult& result)
-{
-    const long length = stream.length();
-    if (length < static_cast<long>(Id3v1BlockSize))
-        return;
-    stream.seek(-static_cast<long>(Id3v1BlockSize), TagLib::IOStream::End);
-    const TagLib::ByteVector block = stream.readBlock(Id3v1BlockSize);
-    if (block.size() != Id3v1BlockSize || !block.startsWith("TAG"))
-        return;
-    std::memcpy(result.Id3v1.data(), block.data(), Id3v1BlockSize);
-    result.HasId3v1 = true;
-}
-
-}  // namespace
-
-std::string FileExtension(const std::string& path)
+// Lower-case extension of `path` without the dot, which picks the reader;
+// empty when it has none.
+std::string ReaderExtension(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
@@ -93,13 +80,16 @@ std::string FileExtension(const std::string& path)
     return extension;
 }
 
-ProbeResult ProbeStream(TagLib::IOStream& stream, const std::string& extension)
+}  // namespace
+
+ProbeResult ProbeWithTagLib(SongBytes& bytes, const std::string& name)
 {
     SilenceTagLib();
     ProbeResult result;
-    ReadId3v1(stream, result);
+    ReadId3v1(bytes, result);
+    SongBytesStream stream(bytes, name);
     bool understood = false;
-    if (auto file = OpenByExtension(stream, extension))
+    if (auto file = OpenByExtension(stream, ReaderExtension(name)))
         understood = ReadProperties(file.get(), result);
     if (!understood) {
         // Wrong or unknown extension: let the contents decide.
@@ -112,23 +102,21 @@ ProbeResult ProbeStream(TagLib::IOStream& stream, const std::string& extension)
     return result;
 }
 
-ProbeResult ProbeFile(const std::string& path)
+ProbeResult ProbeSongBytes(SongBytes& bytes, const std::string& name)
 {
     ProbeResult result;
-    const std::string extension = FileExtension(path);
-    {
-        HeadTailFile file(path);
-        if (!file.IsOpen()) {
-            result.ErrorCode = BASS_ERROR_FILEOPEN;
-            return result;
-        }
-        if (ProbeHeaders(file, extension, result))
-            return result;
-    }
-    PrefetchedFile stream(path);
-    if (!stream.isOpen()) {
+    if (ProbeHeaders(bytes, ReaderExtension(name), result))
+        return result;
+    return ProbeWithTagLib(bytes, name);
+}
+
+ProbeResult ProbeFile(const std::string& path)
+{
+    HeadTailFile file(path);
+    if (!file.IsOpen()) {
+        ProbeResult result;
         result.ErrorCode = BASS_ERROR_FILEOPEN;
         return result;
     }
-    return ProbeStream(stream, extension);
+    return ProbeSongBytes(file, path);
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace TagLib { class IOStream; }
+class SongBytes;
 
 constexpr size_t Id3v1BlockSize = 128;
 
@@ -23,10 +23,11 @@ struct ProbeResult {
 // regular file, 41 when no decoder understands its contents.
 ProbeResult ProbeFile(const std::string& path);
 
-// Probes an already open stream with TagLib alone; `extension` (lower case,
-// no dot) picks the parser first, the contents decide when it is unknown.
-// ProbeFile's fallback for files our own header readers do not claim.
-ProbeResult ProbeStream(TagLib::IOStream& stream, const std::string& extension);
+// The same on bytes already opened: our header readers first, TagLib for
+// the files they do not claim. `name` is the song's file name; its
+// extension picks the reader (error 41 when nothing understands the bytes).
+ProbeResult ProbeSongBytes(SongBytes& bytes, const std::string& name);
 
-// Lower-case extension of `path` without the dot; empty when it has none.
-std::string FileExtension(const std::string& path);
+// TagLib alone, ProbeSongBytes' fallback: the parser for the name's
+// extension first, the contents decide when that fails.
+ProbeResult ProbeWithTagLib(SongBytes& bytes, const std::string& name);

@@ -9,17 +9,12 @@ namespace {
 constexpr uint16_t FormatPcm = 1;
 constexpr uint16_t FormatFloat = 3;
 constexpr uint16_t FormatExtensible = 0xFFFE;
-
-bool Is(const unsigned char* id, const char* name)
-{
-    return id[0] == name[0] && id[1] == name[1] && id[2] == name[2] && id[3] == name[3];
-}
 }  // namespace
 
 bool ProbeWavHeaders(SongBytes& bytes, ProbeResult& result)
 {
     unsigned char riff[12];
-    if (!bytes.ReadAt(0, riff, sizeof riff) || !Is(riff, "RIFF") || !Is(riff + 8, "WAVE"))
+    if (!bytes.ReadAt(0, riff, sizeof riff) || !HasMark(riff, "RIFF") || !HasMark(riff + 8, "WAVE"))
         return false;
     uint16_t format = 0, channels = 0, blockAlign = 0, bits = 0;
     uint32_t sampleRate = 0;
@@ -31,7 +26,7 @@ bool ProbeWavHeaders(SongBytes& bytes, ProbeResult& result)
             return false;
         const uint64_t size = LittleEndian32(chunk + 4);
         const uint64_t body = offset + sizeof chunk;
-        if (Is(chunk, "fmt ")) {
+        if (HasMark(chunk, "fmt ")) {
             unsigned char fmt[16];
             if (size < sizeof fmt || !bytes.ReadAt(body, fmt, sizeof fmt))
                 return false;
@@ -41,7 +36,7 @@ bool ProbeWavHeaders(SongBytes& bytes, ProbeResult& result)
             blockAlign = LittleEndian16(fmt + 12);
             bits = LittleEndian16(fmt + 14);
             haveFormat = true;
-        } else if (Is(chunk, "data")) {
+        } else if (HasMark(chunk, "data")) {
             const bool plainSamples = format == FormatPcm || format == FormatFloat || format == FormatExtensible;
             if (!haveFormat || !plainSamples || channels == 0 || channels > 32 || sampleRate == 0 ||
                 sampleRate > 768000 || bits == 0 || blockAlign != channels * ((bits + 7) / 8) ||

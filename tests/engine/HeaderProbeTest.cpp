@@ -6,10 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <taglib/tbytevector.h>
-#include <taglib/tbytevectorstream.h>
-#include <taglib/tfilestream.h>
-
 #include "engine/HeadTailFile.h"
 #include "engine/HeaderProbe.h"
 #include "engine/Probe.h"
@@ -22,8 +18,8 @@ namespace {
 
 ProbeResult ByTagLib(const std::string& bytes, const std::string& extension)
 {
-    TagLib::ByteVectorStream stream(TagLib::ByteVector(bytes.data(), static_cast<unsigned int>(bytes.size())));
-    return ProbeStream(stream, extension);
+    MemorySongBytes memory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return ProbeWithTagLib(memory, "song." + extension);
 }
 
 bool ClaimedInMemory(const std::string& bytes, const std::string& extension, ProbeResult& result)
@@ -183,8 +179,8 @@ TEST(HeaderProbeTest, FilesTheReadersCannotVouchForAreLeftToTagLib)
         const std::string path = folder / (std::string("case.") + c.Extension);
         WriteFile(path, c.Bytes);
         const ProbeResult probed = ProbeFile(path);
-        TagLib::FileStream stream(path.c_str(), true);
-        const ProbeResult reference = ProbeStream(stream, c.Extension);
+        HeadTailFile file(path);
+        const ProbeResult reference = ProbeWithTagLib(file, path);
         EXPECT_EQ(probed.ErrorCode, reference.ErrorCode);
         EXPECT_EQ(probed.SampleRate, reference.SampleRate);
         EXPECT_EQ(probed.LengthFrames, reference.LengthFrames);

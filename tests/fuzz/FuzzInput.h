@@ -5,26 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-#include <taglib/tbytevector.h>
-#include <taglib/tbytevectorstream.h>
-
-#include "engine/HeaderProbe.h"
 #include "engine/Probe.h"
 #include "engine/SongBytes.h"
 
 inline ProbeResult ProbeFuzzInput(const uint8_t* data, size_t size)
 {
-    static const char* const extensions[] = {"mp3", "ogg", "wma", "wav", "flac", ""};
+    static const char* const names[] = {"song.mp3", "song.ogg", "song.wma", "song.wav", "song.flac", "song"};
     if (size == 0)
         return {};
-    const char* extension = extensions[data[0] % (sizeof(extensions) / sizeof(extensions[0]))];
-    // The same order as a file on disk: our header readers, then TagLib.
+    // The same path a file on disk takes: our header readers, then TagLib.
     MemorySongBytes bytes(data + 1, size - 1);
-    ProbeResult quick;
-    if (ProbeHeaders(bytes, extension, quick))
-        return quick;
-    TagLib::ByteVectorStream stream(
-        TagLib::ByteVector(reinterpret_cast<const char*>(data + 1), static_cast<unsigned int>(size - 1)));
-    return ProbeStream(stream, extension);
+    return ProbeSongBytes(bytes, names[data[0] % (sizeof(names) / sizeof(names[0]))]);
 }
