@@ -1,23 +1,14 @@
 // CPU cost of playing one file through the real SDL2 output for a while,
 // measured by the process's own user+sys time.
 //   engine_play_bench FILE SECONDS      (run with SDL_AUDIODRIVER=dummy)
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "bench/ProcessFigures.h"
 #include "engine/Engine.h"
-
-namespace {
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-}  // namespace
 
 int main(int argc, char** argv)
 {

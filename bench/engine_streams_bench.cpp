@@ -1,42 +1,16 @@
 // Many idle streams: creates N streams over the given files (cycled) and
 // reports open descriptors and resident memory per stream.
 //   engine_streams_bench N FILE...
-#include <dirent.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "bench/ProcessFigures.h"
 #include "engine/Engine.h"
 #include "engine/ManualOutput.h"
-
-namespace {
-
-size_t OpenDescriptors()
-{
-    size_t count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir))
-            ++count;
-        closedir(dir);
-    }
-    return count;
-}
-
-long ResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -51,7 +25,7 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
         BASS_StreamCreateFile(0, argv[i], 0, 0, 0);
     const size_t fdsBefore = OpenDescriptors();
-    const long rssBefore = ResidentKilobytes();
+    const long rssBefore = ResidentKiB();
     size_t pathBytes = 0;
     long failed = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -63,7 +37,7 @@ int main(int argc, char** argv)
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const size_t fdsAfter = OpenDescriptors();
-    const long rssAfter = ResidentKilobytes();
+    const long rssAfter = ResidentKiB();
     std::printf("streams created: %ld (failed %ld) in %.2f s, %.1f us each\n", count, failed, seconds,
                 seconds * 1e6 / count);
     std::printf("open descriptors: %zu before, %zu after\n", fdsBefore, fdsAfter);

@@ -9,7 +9,6 @@
 // imports it, the second skips every song. Prints wall time, songs per
 // second and the longest pause between two paints of ActivityText.
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDropEvent>
@@ -25,6 +24,7 @@
 
 #include "app/Dispatcher.h"
 #include "app/GlobalState.h"
+#include "bench/ProcessFigures.h"
 #include "app/HeadlessDialogs.h"
 #include "engine/Engine.h"
 #include "songs/SongList.h"
@@ -37,14 +37,6 @@
 #include "ui/SongListView.h"
 
 namespace {
-
-double CpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 double lastCpu = 0;  // CPU seconds of the last DropAndImport
 

@@ -4,7 +4,6 @@
 //
 //   store_load_bench LIBRARY_DIR [DATA_HOME]
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 
 #include "app/Dispatcher.h"
 #include "app/GlobalState.h"
+#include "bench/ProcessFigures.h"
 #include "engine/ManualOutput.h"
 #include "songs/SongList.h"
 #include "store/DataFolder.h"
@@ -41,25 +40,7 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// CPU seconds (user + system) of this process: on a shared, overloaded
-// machine the wall time says more about the neighbours than about us.
-double CpuSeconds()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
-long ResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
 
 struct SongFile {
     std::string Folder, Name;
