@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 
 #include "app/GlobalState.h"
 #include "playback/TimerTick.h"
@@ -45,6 +46,13 @@ void PollOnce(GlobalState& state)
     // Rows about to be painted must be stored for good first.
     CommitPendingInserts(state);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void ShowProgress(GlobalState& state, const QString& text)
+{
+    if (state.Gadgets.ActivityText != nullptr)
+        state.Gadgets.ActivityText->setText(text);
+    PollOnce(state);
 }
 
 void RunMainLoop(GlobalState& state)

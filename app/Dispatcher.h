@@ -1,6 +1,7 @@
 // The one dispatcher, the main loop and the poll of long operations.
 #pragma once
 
+class QString;
 struct Event;
 struct GlobalState;
 
@@ -14,6 +15,10 @@ void DispatchEvent(GlobalState& state, const Event& event);
 // dispatches, so no handler is re-entered. Pending inserts are committed
 // before Qt runs, as the rows it paints must be stored for good.
 void PollOnce(GlobalState& state);
+
+// The long operations' step for each song: `text` (the song's name after
+// "Add Song: " and the like) into ActivityText, then PollOnce.
+void ShowProgress(GlobalState& state, const QString& text);
 
 // Waits for events and dispatches them until PlayerState is 5, committing
 // pending inserts before every wait, every event and the return.

@@ -2,7 +2,6 @@
 // library and the playlist: place, open, measure, tag, store, show, poll.
 #include "songs/AddSong.h"
 
-#include <QLabel>
 #include <QString>
 
 #include "app/Dispatcher.h"
@@ -94,8 +93,5 @@ void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
     if (store)
         InsertSong(state, record);
     AddSongRow(record, list.Index(), state.ExtendedView == 1, view, numbered);
-    if (state.Gadgets.ActivityText != nullptr)
-        state.Gadgets.ActivityText->setText(QStringLiteral("Add Song: ")
-                                            + QString::fromStdString(record.FileName));
-    PollOnce(state);
+    ShowProgress(state, QStringLiteral("Add Song: ") + QString::fromStdString(record.FileName));
 }

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include <QLabel>
 #include <QString>
 
 #include "app/Dispatcher.h"
@@ -75,12 +74,6 @@ bool IsSongFile(const ScanRun& run, const std::string& name)
     return false;
 }
 
-void ShowActivity(GlobalState& state, const QString& text)
-{
-    if (state.Gadgets.ActivityText != nullptr)
-        state.Gadgets.ActivityText->setText(text);
-}
-
 void ScanOne(ScanRun& run, std::string folderPath)
 {
     if (folderPath.empty() || folderPath.back() != '/')
@@ -119,8 +112,7 @@ void ScanOne(ScanRun& run, std::string folderPath)
                 continue;
             }
             if (run.Index.HasFileName(name)) {
-                ShowActivity(run.State, QStringLiteral("Skip Song: ") + QString::fromStdString(name));
-                PollOnce(run.State);
+                ShowProgress(run.State, QStringLiteral("Skip Song: ") + QString::fromStdString(name));
                 continue;
             }
             AddSong(run.State, run.List, folderPath, name, FileExtension(name),

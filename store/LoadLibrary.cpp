@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include <QLabel>
 #include <QString>
 
 #include "app/Dispatcher.h"
@@ -128,10 +127,7 @@ void LoadLibrary(GlobalState& state, SongList& list, SongListView& view)
             if (stream != 0)
                 song.LengthSeconds = StreamLengthSeconds(stream);
             FillFromRow(song, row);
-            if (state.Gadgets.ActivityText != nullptr)
-                state.Gadgets.ActivityText->setText(
-                    QStringLiteral("Add Song: ") + QString::fromStdString(song.FileName));
-            PollOnce(state);
+            ShowProgress(state, QStringLiteral("Add Song: ") + QString::fromStdString(song.FileName));
             AddSongRow(song, list.Size() - 1, extended, view, true);
         }
     }

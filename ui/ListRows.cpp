@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include <QColor>
-#include <QLabel>
 #include <QStringList>
 
 #include "app/Dispatcher.h"
@@ -25,12 +24,6 @@ constexpr int ColouredColumns = 9;
 QString Utf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void ShowActivity(GlobalState& state, const QString& text)
-{
-    if (state.Gadgets.ActivityText != nullptr)
-        state.Gadgets.ActivityText->setText(text);
 }
 
 }  // namespace
@@ -112,8 +105,7 @@ void DeleteAllSongs(GlobalState& state, SongList& list, SongListView& view)
         return;
     for (int32_t i = 0; i < list.Size(); ++i) {
         const SongRecord& song = *list.At(i);
-        ShowActivity(state, QStringLiteral("Delete Song: ") + Utf8(song.FileName));
-        PollOnce(state);
+        ShowProgress(state, QStringLiteral("Delete Song: ") + Utf8(song.FileName));
         DeleteSongRows(state, song);
     }
     list.Clear();
