@@ -14,6 +14,7 @@
 #include "ui/ListRows.h"
 #include "ui/SearchAndInfo.h"
 #include "ui/SongListView.h"
+#include "ui/StatusTexts.h"
 
 namespace {
 
@@ -181,14 +182,14 @@ void HandleGadgetEvent(GlobalState& state, const Event& event)
     case VolumeBarId:
         if (gadgets.VolumeBar != nullptr) {
             state.Volume = gadgets.VolumeBar->value();
-            SetStatusField(state, 0, QString("Volumen: %1").arg(state.Volume));
+            SetStatusField(state, 0, VolumeStatusText(state.Volume));
             ApplyVolume(state);
         }
         break;
     case PanBarId:
         if (gadgets.PanBar != nullptr) {
             state.Pan = gadgets.PanBar->value() - 50;
-            SetStatusField(state, 1, QString("Pan: %1").arg(state.Pan));
+            SetStatusField(state, 1, PanStatusText(state.Pan));
             ApplyPan(state);
         }
         break;

@@ -21,6 +21,7 @@
 #include "ui/Pictures.h"
 #include "ui/ShortcutFilter.h"
 #include "ui/SongListView.h"
+#include "ui/StatusTexts.h"
 
 namespace {
 
@@ -234,8 +235,8 @@ void MainWindow::BuildGadgets()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     const QString texts[3] = {
-        QString("Volumen: %1").arg(state_.Volume),
-        QString("Pan: %1").arg(state_.Pan),
+        VolumeStatusText(state_.Volume),
+        PanStatusText(state_.Pan),
         // The engine version start-up insists on, not one asked of the engine.
         QString("Bass Version: %1").arg(516),
     };

@@ -233,35 +233,32 @@ bool SongListView::Accepts(const QMimeData* data) const
     return false;
 }
 
+bool SongListView::AcceptAsCopy(QDropEvent* event) const
+{
+    if (!Accepts(event->mimeData())) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 void SongListView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (Accepts(event->mimeData())) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    AcceptAsCopy(event);
 }
 
 void SongListView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (Accepts(event->mimeData())) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    AcceptAsCopy(event);
 }
 
 void SongListView::dropEvent(QDropEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (!Accepts(data)) {
-        event->ignore();
+    if (!AcceptAsCopy(event))
         return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    const QMimeData* data = event->mimeData();
     if (dropKind_ == DropKind::Files) {
         QStringList paths;
         for (const QUrl& url : data->urls())

@@ -68,6 +68,9 @@ protected:
 
 private:
     bool Accepts(const QMimeData* data) const;
+    // Accepts the drag or drop as a copy when its data is welcome, else
+    // ignores it; true when accepted.
+    bool AcceptAsCopy(QDropEvent* event) const;
 
     RowModel* model_;
     DropKind dropKind_ = DropKind::None;
