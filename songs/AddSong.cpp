@@ -95,3 +95,14 @@ void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
     AddSongRow(record, list.Index(), state.ExtendedView == 1, view, numbered);
     ShowProgress(state, QStringLiteral("Add Song: ") + QString::fromStdString(record.FileName));
 }
+
+void AddLibrarySongToPlaylist(GlobalState& state, int32_t row)
+{
+    SongListView* playlistView = state.Gadgets.PlaylistView;
+    const SongRecord* song = state.LibraryList.Select(row);
+    if (song == nullptr || playlistView == nullptr)
+        return;
+    // Copies: AddSong moves the cursors and may run for a while.
+    const std::string folder = song->FolderPath, file = song->FileName, format = song->Format;
+    AddSong(state, state.Playlist, folder, file, format, *playlistView, song->Likes, false, false);
+}

@@ -13,3 +13,9 @@ struct GlobalState;
 void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
              const std::string& fileName, const std::string& format, SongListView& view,
              int32_t likes, bool store, bool numbered);
+
+// Selects row `row` of LibraryList and adds that song to the Playlist (not
+// stored, not numbered, not started), as a double-click or a row dropped on
+// the playlist does. Nothing when the row does not exist. The library's
+// cursor is left on the row; callers put it back.
+void AddLibrarySongToPlaylist(GlobalState& state, int32_t row);

@@ -21,6 +21,8 @@
 namespace {
 
 const std::string SongExtensions = "mp3,wma,wav,ogg";
+const QString NotUtf8Name = QStringLiteral("This file name is not valid UTF-8 text and cannot be added. "
+                                           "Rename the file and drop it again.");
 
 // Blanks first, then decimal digits; anything else reads as 0. Numbers too
 // large for a list position read as one past any list.
@@ -56,15 +58,8 @@ void DropOnPlaylist(GlobalState& state, const std::string& text)
     SongList& library = state.LibraryList;
     const int32_t remembered = library.Index();
     const int64_t position = DroppedNumber(text);
-    if (position <= INT32_MAX) {
-        if (const SongRecord* song = library.Select(static_cast<int32_t>(position))) {
-            // Copies: AddSong moves the cursors, and the record stays put anyway.
-            const std::string folder = song->FolderPath, name = song->FileName,
-                              format = song->Format;
-            AddSong(state, state.Playlist, folder, name, format, *state.Gadgets.PlaylistView,
-                    song->Likes, false, false);
-        }
-    }
+    if (position <= INT32_MAX)
+        AddLibrarySongToPlaylist(state, static_cast<int32_t>(position));
     library.Select(remembered);
 }
 
@@ -77,8 +72,7 @@ void DropOnLibrary(GlobalState& state, const std::string& text)
         // Qt turns bytes that are not UTF-8 into U+FFFD, so such a path names
         // nothing; say why instead of silently doing nothing.
         if (text.find("\xEF\xBF\xBD") != std::string::npos && text.find('\n') == std::string::npos)
-            ShowMessage(state, QStringLiteral("This file name is not valid UTF-8 text and cannot "
-                                              "be added. Rename the file and drop it again."));
+            ShowMessage(state, NotUtf8Name);
         return;
     }
     if (S_ISDIR(status.st_mode)) {
@@ -88,8 +82,7 @@ void DropOnLibrary(GlobalState& state, const std::string& text)
     if (!S_ISREG(status.st_mode))
         return;
     if (!IsValidUtf8(text)) {
-        ShowMessage(state, QStringLiteral("This file name is not valid UTF-8 text and cannot "
-                                          "be added. Rename the file and drop it again."));
+        ShowMessage(state, NotUtf8Name);
         return;
     }
     const std::string extension = FileExtension(text);

@@ -49,19 +49,11 @@ void SetStatusField(GlobalState& state, int field, const QString& text)
 void LibraryDoubleClick(GlobalState& state)
 {
     StopPlaylistSong(state);
-    SongListView* libraryView = state.Gadgets.LibraryView;
-    SongListView* playlistView = state.Gadgets.PlaylistView;
-    const int row = libraryView->SelectedRowIndex();
-    if (row < 0 || playlistView == nullptr)
+    const int row = state.Gadgets.LibraryView->SelectedRowIndex();
+    if (row < 0 || state.Gadgets.PlaylistView == nullptr)
         return;
     const int remembered = state.LibraryList.Index() == -1 ? 0 : state.LibraryList.Index();
-    if (const SongRecord* song = state.LibraryList.Select(row)) {
-        // Copies: AddSong may run for a while and the texts must not move under it.
-        const std::string folder = song->FolderPath;
-        const std::string file = song->FileName;
-        const std::string format = song->Format;
-        AddSong(state, state.Playlist, folder, file, format, *playlistView, song->Likes, false, false);
-    }
+    AddLibrarySongToPlaylist(state, row);
     state.LibraryList.Select(remembered);
 }
 
