@@ -7,6 +7,9 @@
 inline constexpr const char* ProductTitle = "Tornalux  - 1.0";
 inline constexpr const char* MakerName = "Kelbrandt";
 inline constexpr const char* DatabaseFileName = "Tornalux  - 1.0.sqlite";
+// The name the desktop knows the program by: the desktop entry and AppStream
+// file names, the icon name, and the media player name on the session bus.
+inline constexpr const char* ApplicationId = "org.kelbrandt.tornalux";
 // Where "contact" sends people.
 inline constexpr const char* ContactAddress = "contact@kelbrandt.example";
 

@@ -73,6 +73,8 @@ int RunTornalux()
     char name[] = "tornalux";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
+    // Lets the desktop match the window to its launcher entry and icon.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(ApplicationId));
 
     std::unique_ptr<Dialogs> dialogs = MakeHeadlessDialogsIfAsked();
     if (!dialogs)
