@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Makes the Debian package of this build, unpacks it into a scratch root with
+# dpkg -x and checks what it holds: exactly the files an install puts on a
+# desktop, icons at their sizes, and dependencies computed from the binary.
+# usage: check-package.sh CPACK BUILD_DIR
+set -euo pipefail
+cpack=$1
+build=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >/dev/null
+debs=("$scratch"/out/tornalux_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one tornalux_*.deb, got: ${debs[*]}"
+deb=${debs[0]}
+
+[ "$(dpkg-deb -f "$deb" Package)" = tornalux ] || fail "package name"
+# dpkg-shlibdeps wrote this line from the libraries the binary links.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for library in libc6 libqt6widgets6 libavcodec libavformat libsdl2 libsqlite3 libtag; do
+  [[ $depends == *"$library"* ]] || fail "Depends lacks $library"
+done
+
+root=$scratch/root
+dpkg -x "$deb" "$root"
+id=org.kelbrandt.tornalux
+expected=(usr/bin/tornalux
+  "usr/share/applications/$id.desktop"
+  "usr/share/metainfo/$id.metainfo.xml"
+  "usr/share/icons/hicolor/scalable/apps/$id.svg")
+sizes=(16 24 32 48 64 128 256)
+for size in "${sizes[@]}"; do
+  expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
+done
+actual=$(cd "$root" && find . -type f -printf '%P\n' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+[ "$actual" = "$wanted" ] || fail "file list differs:"$'\n'"$(diff <(echo "$wanted") <(echo "$actual"))"
+
+file -b "$root/usr/bin/tornalux" | grep -q 'ELF.*executable.*stripped' || fail "binary: $(file -b "$root/usr/bin/tornalux")"
+[ -x "$root/usr/bin/tornalux" ] || fail "binary not executable"
+for size in "${sizes[@]}"; do
+  file -b "$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png" | grep -q "PNG image data, $size x $size," ||
+    fail "icon ${size}x$size has another size"
+done
+# The launcher starts the installed binary and shows the installed icon.
+grep -qx 'Exec=tornalux' "$root/usr/share/applications/$id.desktop" || fail "Exec line"
+grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "Icon line"
+echo "OK: $(basename "$deb"), ${#expected[@]} files"
