@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Renders the SVG sources in assets/src to the PNGs the program builds in
 # (assets/png). Run after changing a picture; the PNGs are committed.
+# Every picture comes twice: at its size, and at twice its size as
+# name@2x.png for screens scaled by 2 (see ui/Pictures.cpp). The icon comes in
+# the sizes of the window icon and of the installed icon theme.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -21,14 +24,19 @@ render() {  # source width height target
   convert "png/$4" -strip "PNG32:png/$4"
 }
 
-render splash.svg 400 200 splash.png
-render logo.svg 300 100 logo.png
+picture() {  # source width height target-name
+  render "$1" "$2" "$3" "$4.png"
+  render "$1" $(($2 * 2)) $(($3 * 2)) "$4@2x.png"
+}
+
+picture splash.svg 400 200 splash
+picture logo.svg 300 100 logo
 for word in play stop pause; do
-  render "$word.svg" 150 50 "$word.png"
-  render "$word-pressed.svg" 150 50 "$word-pressed.png"
+  picture "$word.svg" 150 50 "$word"
+  picture "$word-pressed.svg" 150 50 "$word-pressed"
 done
-render random.svg 80 20 random.png
-render random-pressed.svg 80 20 random-pressed.png
-for size in 16 32 48 64 128 256; do
+picture random.svg 80 20 random
+picture random-pressed.svg 80 20 random-pressed
+for size in 16 24 32 48 64 128 256; do
   render icon.svg "$size" "$size" "icon-$size.png"
 done
