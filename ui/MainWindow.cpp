@@ -16,6 +16,7 @@
 #include <QTimerEvent>
 
 #include "app/GlobalState.h"
+#include "ui/FixedTextSize.h"
 #include "ui/ImageButton.h"
 #include "ui/LevelMeter.h"
 #include "ui/Pictures.h"
@@ -178,6 +179,10 @@ MainWindow::MainWindow(GlobalState& state, const QString& title)
     state_.Gadgets.Window = this;
     setWindowTitle(title);
     setWindowIcon(ProgramIcon());
+    // Every gadget, the menu bar and the status bar inherit this size; drop-
+    // down menus and message boxes are windows of their own and keep the
+    // desktop's font.
+    setFont(FixedSizeFont(WindowTextPixels));
     // The whole client area is fixed; the menu bar and the status bar take
     // their height out of it.
     setFixedSize(ClientSize);
@@ -241,13 +246,13 @@ void MainWindow::BuildGadgets()
         QString("Bass Version: %1").arg(516),
     };
     const char* roles[3] = {"volume field", "pan field", "engine version field"};
-    // The fields keep their 100 pixels; where the desktop's font is too wide
-    // for "Bass Version: 516", the bar's font gets smaller rather than the
-    // text being cut.
+    // The fields keep their 100 pixels; where the font's family is too wide
+    // for "Bass Version: 516", their text gets smaller rather than cut.
     QFont fieldFont = status->font();
     const int room = StatusFieldWidth - 2 * 1 - 2 - 2;  // frame, indent, slack
-    while (QFontMetrics(fieldFont).horizontalAdvance(texts[2]) > room && fieldFont.pointSizeF() > 6.5)
-        fieldFont.setPointSizeF(fieldFont.pointSizeF() - 0.5);
+    while (QFontMetrics(fieldFont).horizontalAdvance(texts[2]) > room &&
+           fieldFont.pixelSize() > SmallestStatusTextPixels)
+        fieldFont.setPixelSize(fieldFont.pixelSize() - 1);
     for (int i = 0; i < 3; ++i) {
         auto* field = new QLabel(fields);
         field->setObjectName(QString("StatusField%1").arg(i));

@@ -1,5 +1,7 @@
 #include "ui/Pictures.h"
 
+#include <QGuiApplication>
+
 // The resources live in the static core library, so the linker would drop
 // them unless something registers them by name.
 static void RegisterPictures()
@@ -11,9 +13,20 @@ static void RegisterPictures()
     (void)registered;
 }
 
-QPixmap LoadPicture(const QString& name)
+QPixmap LoadPicture(const QString& name, qreal ratio)
 {
     RegisterPictures();
+    if (ratio <= 0)
+        ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+    if (ratio > 1.0) {
+        QString sharp = name;
+        sharp.insert(name.lastIndexOf('.'), QStringLiteral("@2x"));
+        QPixmap picture(QStringLiteral(":/pictures/") + sharp);
+        if (!picture.isNull()) {
+            picture.setDevicePixelRatio(2.0);
+            return picture;
+        }
+    }
     return QPixmap(QStringLiteral(":/pictures/") + name);
 }
 

@@ -6,7 +6,11 @@
 #include <QString>
 
 // A picture by its file name, e.g. "splash.png"; a null pixmap when missing.
-QPixmap LoadPicture(const QString& name);
+// On a screen scaled above 1 (QT_SCALE_FACTOR=2, a high-density display) it
+// is the copy rendered at twice the size ("splash@2x.png"), marked so that it
+// still covers the same logical pixels and stays sharp. `ratio` defaults to
+// the highest device pixel ratio of the screens.
+QPixmap LoadPicture(const QString& name, qreal ratio = 0);
 
 // The program icon in its six sizes, 16 to 256 pixels.
 QIcon ProgramIcon();

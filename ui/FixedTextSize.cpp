@@ -1,0 +1,10 @@
+#include "ui/FixedTextSize.h"
+
+QFont FixedSizeFont(int pixels)
+{
+    // A default QFont resolves nothing; setting the pixel size makes the size
+    // the one attribute a widget takes from it rather than from its parent.
+    QFont font;
+    font.setPixelSize(pixels);
+    return font;
+}

@@ -1,0 +1,16 @@
+// The main window's texts have sizes in pixels, not points. Every gadget has
+// a fixed place and size, so a desktop font of 14 or 20 points would clip
+// "+1", "<<" or "Song: No Information", and a taller menu bar or status bar
+// would cover the lowest gadgets. The family stays the desktop's.
+#pragma once
+
+#include <QFont>
+
+// The size the layout was drawn for: a 9 point font on a 96 dpi screen.
+inline constexpr int WindowTextPixels = 11;
+// Status fields never shrink their text below this.
+inline constexpr int SmallestStatusTextPixels = 8;
+
+// The application's font (or whatever a parent widget gives) with only its
+// size replaced: setFont on a widget fixes the size and keeps the family.
+QFont FixedSizeFont(int pixels);
