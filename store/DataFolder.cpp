@@ -1,8 +1,10 @@
-// Where the library database lives, made one folder level at a time.
+// Where the library database lives: the data home with its parents, then the
+// maker and product folders one level at a time.
 #include "store/DataFolder.h"
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "app/ProductNames.h"
@@ -29,6 +31,19 @@ void EnsureFolder(const std::string& path)
 {
     if (!IsDirectory(path))
         MakeFolder(path);
+}
+
+// The data home is often missing on a new account; the base directory rules
+// ask for it to be made, parents included, private to the user (0700).
+// Folders that exist already keep their permissions.
+void MakeFolderWithParents(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string level = path.substr(0, slash);
+        if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST)
+            return;
+    }
 }
 
 std::string WithSlash(std::string path)
@@ -60,6 +75,8 @@ std::string DataFolder(const std::string& maker, const std::string& product)
     const std::string existing = base + (maker.empty() ? "" : maker + "/") + product + "/";
     if (IsDirectory(existing))
         return existing;
+    if (!IsDirectory(base))
+        MakeFolderWithParents(base);
     if (!maker.empty()) {
         base += maker + "/";
         EnsureFolder(base);

@@ -5,8 +5,9 @@
 
 #include <string>
 
-// The product folder path ending in '/', made one level at a time when
-// missing; the empty text when it does not exist afterwards.
+// The product folder path ending in '/', the empty text when it does not
+// exist afterwards. A missing data home is made with its parents (mode
+// 0700); the maker and product folders below it one level at a time.
 std::string DataFolder(const std::string& maker, const std::string& product);
 
 // DataFolder("Kelbrandt", "Tornalux  - 1.0") + "Tornalux  - 1.0.sqlite";

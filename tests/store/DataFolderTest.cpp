@@ -76,18 +76,52 @@ TEST(DataFolder, EmptyMakerPutsTheProductFolderDirectlyBelowTheBase)
     EXPECT_EQ(DataFolder("", "Product"), home.Path() + "Product/");
 }
 
-TEST(DataFolder, WithoutDataHomeUsesHomeLocalShareAndMakesOnlyOneLevelAtATime)
+// A new account often has no data home yet: it is made with its parents,
+// private to the user, whether named by XDG_DATA_HOME or defaulted below HOME.
+TEST(DataFolder, MissingDataHomeIsMadeWithItsParentsPrivateToTheUser)
+{
+    struct Case {
+        const char* dataHome;  // below the temporary HOME; null: unset
+        const char* madeBase;  // the data home expected, below HOME
+        const char* topLevel;  // the highest folder that had to be made
+    };
+    const Case cases[] = {
+        {nullptr, ".local/share/", ".local"},
+        {"", ".local/share/", ".local"},
+        {"new/data/home", "new/data/home/", "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataHome ? c.dataHome : "(unset)");
+        TempFolder homeFolder;
+        ScopedVariable home("HOME", homeFolder.Path().c_str());
+        const std::string dataHome = c.dataHome && *c.dataHome ? homeFolder / c.dataHome : "";
+        ScopedVariable variable("XDG_DATA_HOME", c.dataHome ? dataHome.c_str() : nullptr);
+
+        EXPECT_EQ(DatabasePath(), homeFolder / c.madeBase + ProductFolder + FileName);
+        for (const std::string& made : {homeFolder / c.topLevel, homeFolder / c.madeBase}) {
+            struct stat info {};
+            ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
+            EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+        }
+    }
+}
+
+TEST(DataFolder, ExistingDataHomeKeepsItsPermissions)
+{
+    ScopedDataHome home;
+    ASSERT_EQ(::chmod(home.Path().c_str(), 0755), 0);
+    EXPECT_EQ(DatabasePath(), home.Path() + ProductFolder + FileName);
+    struct stat info {};
+    ASSERT_EQ(::stat(home.Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+}
+
+TEST(DataFolder, DataHomeThatCannotBeMadeGivesTheBareFileName)
 {
     TempFolder homeFolder;
     ScopedVariable home("HOME", homeFolder.Path().c_str());
-    for (const char* dataHome : {static_cast<const char*>(nullptr), ""}) {
-        ScopedVariable unset("XDG_DATA_HOME", dataHome);
-        // ~/.local/share is missing: Kelbrandt cannot be made below it.
-        EXPECT_EQ(DatabasePath(), FileName);
-        EXPECT_FALSE(IsDirectory(homeFolder / ".local"));
-
-        std::filesystem::create_directories(homeFolder / ".local/share");
-        EXPECT_EQ(DatabasePath(), homeFolder / ".local/share/" + ProductFolder + FileName);
-        std::filesystem::remove_all(homeFolder / ".local");
-    }
+    ScopedVariable unset("XDG_DATA_HOME", nullptr);
+    WriteFile(homeFolder / ".local", "a plain file in the way");
+    EXPECT_EQ(DatabasePath(), FileName);
+    EXPECT_EQ(ReadFile(homeFolder / ".local"), "a plain file in the way");
 }
