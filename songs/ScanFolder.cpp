@@ -1,11 +1,12 @@
-// The folder scan: depth first, every entry in the order the file system
-// gives them. Each directory is entered once, however many links lead to it,
+// The folder scan: depth first, each folder's entries in byte order of their
+// names, files and sub-folders alike. Each directory is entered once, however many links lead to it,
 // so a link back up the tree cannot make the scan recurse without end.
 #include "songs/ScanFolder.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -74,28 +75,49 @@ bool IsSongFile(const ScanRun& run, const std::string& name)
     return false;
 }
 
+struct FolderEntry {
+    std::string Name;
+    unsigned char Type;  // d_type: DT_DIR, DT_REG, DT_LNK, DT_UNKNOWN ...
+};
+
+// The folder's entries sorted by name, byte for byte, so that an album's
+// tracks come in as 01, 02, 03 whatever order the file system keeps them in.
+// Empty when the folder cannot be listed or was entered before.
+std::vector<FolderEntry> SortedEntries(ScanRun& run, const std::string& folderPath)
+{
+    std::vector<FolderEntry> entries;
+    DirectoryListing listing(folderPath);
+    if (!listing.Open())
+        return entries;
+    struct stat folderStatus {};
+    if (fstat(dirfd(listing.Handle()), &folderStatus) != 0
+        || !run.Entered.emplace(folderStatus.st_dev, folderStatus.st_ino).second)
+        return entries;
+    while (const dirent* entry = readdir(listing.Handle())) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            entries.push_back({std::move(name), entry->d_type});
+    }
+    // std::string compares its characters as unsigned bytes.
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.Name < b.Name; });
+    return entries;
+}
+
 void ScanOne(ScanRun& run, std::string folderPath)
 {
     if (folderPath.empty() || folderPath.back() != '/')
         folderPath.push_back('/');
-    DirectoryListing listing(folderPath);
-    if (!listing.Open())
-        return;
-    struct stat folderStatus {};
-    if (fstat(dirfd(listing.Handle()), &folderStatus) != 0
-        || !run.Entered.emplace(folderStatus.st_dev, folderStatus.st_ino).second)
-        return;
-
-    while (const dirent* entry = readdir(listing.Handle())) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
+    // The listing is closed before the sub-folders are entered: a deep tree
+    // holds one descriptor at a time.
+    for (const FolderEntry& entry : SortedEntries(run, folderPath)) {
+        const std::string& name = entry.Name;
         const std::string path = folderPath + name;
         // Links and file systems that do not tell the type are asked; only
         // regular files are opened, so a fifo named x.mp3 cannot block.
-        bool isDirectory = entry->d_type == DT_DIR;
-        bool isFile = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        bool isDirectory = entry.Type == DT_DIR;
+        bool isFile = entry.Type == DT_REG;
+        if (entry.Type == DT_LNK || entry.Type == DT_UNKNOWN) {
             struct stat status {};
             if (stat(path.c_str(), &status) != 0)
                 continue;

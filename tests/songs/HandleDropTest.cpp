@@ -64,6 +64,35 @@ TEST_F(HandleDropTest, FolderImportsSongFilesOfAnyCaseAndIgnoresTheRest)
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+// An album comes in track by track: each folder's entries in byte order of
+// their names, a sub-folder scanned where its name falls among the files.
+TEST_F(HandleDropTest, FolderScanGoesByNameOrderDepthFirst)
+{
+    const std::string album = MakeFolder("album");
+    // Made out of order, so that neither creation order nor its reverse is sorted.
+    for (const char* name : {"10.wav", "B.wav", "sub", "01.wav", "caf\xC3\xA9.wav", "Disc 2", "a.wav",
+                             "02.wav", "cafe.wav"}) {
+        if (std::string(name).find('.') == std::string::npos)
+            MakeFolder(std::string("album/") + name);
+        else
+            WriteFile(album + name, "x");
+    }
+    WriteFile(album + "Disc 2/d1.wav", "x");
+    WriteFile(album + "Disc 2/d0.wav", "x");
+    WriteFile(album + "sub/z.wav", "x");
+
+    DropFiles(album);
+    const std::vector<std::string> expected = {"01.wav", "02.wav",   "10.wav",           "B.wav",
+                                               "d0.wav", "d1.wav",   "a.wav",            "cafe.wav",
+                                               "caf\xC3\xA9.wav", "z.wav"};
+    EXPECT_EQ(FileNames(state.LibraryList), expected);
+    EXPECT_EQ(StoredColumn("filename"), expected);
+    ASSERT_EQ(libraryView->RowCount(), 10);
+    EXPECT_EQ(libraryView->RowText(0), QStringLiteral("1\n01.wav\n\n\n0"));
+    EXPECT_EQ(libraryView->RowText(4), QStringLiteral("5\nd0.wav\n\n\n0"));
+    EXPECT_EQ(state.LibraryList.At(4)->FolderPath, album + "Disc 2/");
+}
+
 TEST_F(HandleDropTest, SingleFileDropsCheckTheExtensionAsFound)
 {
     WriteFile(folder / "a.MP3", "junk");
