@@ -2,7 +2,6 @@
 #include "engine/Decoder.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "engine/Engine.h"
 
@@ -16,12 +15,17 @@ int Decoder::Open(const std::string& path, uint32_t outputRate)
     // Damaged songs are ordinary here; FFmpeg's complaints would only clutter stderr.
     av_log_set_level(AV_LOG_FATAL);
     outputRate_ = outputRate;
-    AVFormatContext* raw = nullptr;
-    const int opened = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
-    if (opened < 0)
-        return opened == AVERROR(ENOENT) || opened == AVERROR(EACCES) || opened == AVERROR(EISDIR)
-                   ? BASS_ERROR_FILEOPEN
-                   : BASS_ERROR_FILEFORM;
+    if (!input_.Open(path))
+        return BASS_ERROR_FILEOPEN;
+    AVFormatContext* raw = avformat_alloc_context();
+    if (raw == nullptr)
+        return BASS_ERROR_MEM;
+    raw->pb = input_.Context();
+    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // The path still names the file for FFmpeg's guess by extension. On
+    // failure FFmpeg frees the context, not our I/O.
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
+        return BASS_ERROR_FILEFORM;
     format_.reset(raw);
     if (avformat_find_stream_info(raw, nullptr) < 0)
         return BASS_ERROR_FILEFORM;

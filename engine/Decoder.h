@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/FFmpegHandles.h"
+#include "engine/FileInput.h"
 
 class Decoder {
 public:
@@ -27,6 +28,7 @@ private:
     void Convert(const AVFrame* frame, std::vector<int16_t>& out);
     bool ReceiveFrames(std::vector<int16_t>& out);
 
+    FileInput input_;  // outlives format_, which reads through it
     FormatContext format_;
     CodecContext codec_;
     Frame frame_;

@@ -1,11 +1,11 @@
 // Head and tail windows over one descriptor; pread for everything else.
 #include "engine/HeadTailFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+
+#include "engine/RegularFile.h"
 
 namespace {
 // Reads exactly `count` bytes at `offset`; false when the file is shorter
@@ -26,16 +26,9 @@ bool ReadFully(int fd, uint64_t offset, void* out, size_t count)
 
 HeadTailFile::HeadTailFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    fd_ = OpenRegularFile(path, &size_);
+    if (fd_ < 0)
         return;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return;
-    }
-    fd_ = fd;
-    size_ = static_cast<uint64_t>(info.st_size);
     const size_t head = static_cast<size_t>(std::min<uint64_t>(size_, HeadBytes));
     headSize_ = ReadFully(fd_, 0, head_.data(), head) ? head : 0;
     // The tail window starts where the head ends for short files.

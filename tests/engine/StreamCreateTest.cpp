@@ -1,6 +1,7 @@
 // Creating streams: lengths and conversions, the ID3v1 block, awkward paths,
 // every kind of bad file, and the handle checks of the channel calls.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/EncodedFixtures.h"
+#include "tests/support/FifoTrap.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -124,6 +126,33 @@ TEST_F(StreamCreateTest, BadFilesAreRefusedWithAClearCode)
     }
     EXPECT_EQ(BASS_StreamCreateFile(0, nullptr, 0, 0, 0), 0u);
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FILEOPEN);
+}
+
+// What lies at a song's path may have become a pipe or a device since it was
+// stored: the engine takes it for a file it cannot open, the way it takes a
+// vanished one, and never waits on it, neither to create a stream nor to play.
+TEST_F(StreamCreateTest, PipesAndDevicesCannotBeOpenedAndNeverBlock)
+{
+    TempFolder folder;
+    FifoTrap pipe(folder / "pipe.mp3");
+    ASSERT_EQ(::symlink("/dev/null", (folder / "device.wav").c_str()), 0);
+    for (const char* name : {"pipe.mp3", "device.wav"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Open(folder / name), 0u);
+        EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FILEOPEN);
+    }
+
+    // A song that turns into a pipe between stream creation and play ends at once.
+    WriteWavFile(folder / "song.wav", 44100, 2, 1.0);
+    const HSTREAM stream = Open(folder / "song.wav");
+    ASSERT_NE(stream, 0u);
+    ASSERT_EQ(::unlink((folder / "song.wav").c_str()), 0);
+    FifoTrap turned(folder / "song.wav");
+    ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
+    RenderUntilEnd(stream, 44100);
+    EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED);
+    EXPECT_FALSE(pipe.Sprung());
+    EXPECT_FALSE(turned.Sprung());
 }
 
 TEST_F(StreamCreateTest, EveryChannelCallRefusesABadHandle)

@@ -17,6 +17,7 @@
 #include "store/MusicTable.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/FifoTrap.h"
 #include "ui/ListRows.h"
 #include "ui/SongListView.h"
 
@@ -146,14 +147,18 @@ TEST_F(LoadLibraryTest, OnlyASongWhoseFolderIsThereAndFileIsGoneIsForgotten)
     Store(music.Path() + "Unmounted/", "far.wav");
     std::filesystem::create_directories(folderA + "dir.wav");
     Store(folderA, "dir.wav");
+    // A pipe where a song was is kept like an empty file, and never waited on.
+    FifoTrap pipe(folderA + "pipe.wav");
+    Store(folderA, "pipe.wav");
     std::filesystem::remove(folderA + "same.wav");
 
     Load();
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_EQ(LoadedNames(), std::vector<std::string>{"B/same.wav"});
-    EXPECT_EQ(StoredNames(), (std::vector<StoredRow>{Name("B/same.wav"), Name("A/empty.wav"),
-                                                     Name("Unmounted/far.wav"), Name("A/dir.wav")}));
+    EXPECT_EQ(StoredNames(), (std::vector<StoredRow>{Name("B/same.wav"), Name("A/empty.wav"), Name("Unmounted/far.wav"),
+                                                     Name("A/dir.wav"), Name("A/pipe.wav")}));
     ExpectRowsMirrorTheList(false);
+    EXPECT_FALSE(pipe.Sprung());
 }
 
 TEST_F(LoadLibraryTest, LikesAndGenreAreRoundedNumbersAndAnythingElseIsZero)

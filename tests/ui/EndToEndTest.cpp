@@ -21,6 +21,7 @@
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/FifoTrap.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "ui/LevelMeter.h"
@@ -138,8 +139,7 @@ protected:
     TempFolder music;
 };
 
-// Library position of the song with this file name; the scan takes a
-// folder's entries in the file system's order.
+// Library position of the song with this file name.
 int PositionOf(const SongList& list, const std::string& fileName)
 {
     for (int i = 0; i < list.Size(); ++i)
@@ -310,6 +310,16 @@ TEST_F(EndToEnd, LikesSurviveARestartAndSearchAndInfoFindSongs)
     ASSERT_EQ(restarted.state.LibraryList.Size(), 4);
     EXPECT_EQ(restarted.state.LibraryList.At(1)->Likes, 5);
     EXPECT_EQ(restarted.state.LibraryList.At(0)->Likes, 0);
+
+    // A song whose file has since become a pipe has no information to give,
+    // and asking for it does not wait on the pipe.
+    const std::string turned = music.Path() + "Album/02 track.wav";
+    std::filesystem::remove(turned);
+    FifoTrap pipe(turned);
+    restarted.state.Gadgets.LibraryView->SelectRow(PositionOf(restarted.state.LibraryList, "02 track.wav"));
+    restarted.Gadget(SongInfoButtonId);
+    EXPECT_EQ(restarted.LastMessage(), "No Song Selected.");
+    EXPECT_FALSE(pipe.Sprung());
 }
 
 TEST_F(EndToEnd, ExtendedViewTwiceAndResetDatabaseWhilePlaying)
