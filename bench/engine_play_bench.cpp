@@ -22,7 +22,13 @@ int main(int argc, char** argv)
         return 1;
     }
     const HSTREAM stream = BASS_StreamCreateFile(0, argv[1], 0, 0, 0);
-    if (stream == 0 || !BASS_ChannelPlay(stream, 1)) {
+    // The play call opens the decoder and fills the ring before it returns.
+    const auto playStart = std::chrono::steady_clock::now();
+    const BOOL started = stream != 0 && BASS_ChannelPlay(stream, 1);
+    const double playMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - playStart).count();
+    const DWORD stateAfterPlay = BASS_ChannelIsActive(stream);
+    if (!started) {
         std::fprintf(stderr, "cannot play %s: error %d\n", argv[1], BASS_ErrorGetCode());
         return 1;
     }
@@ -32,6 +38,7 @@ int main(int argc, char** argv)
     const double cpu = CpuSeconds() - cpuStart;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double played = BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE));
+    std::printf("play call %.2f ms (state %u right after it); ", playMs, static_cast<unsigned>(stateAfterPlay));
     std::printf("played %.1f s of audio in %.1f s: user+sys %.3f s, %.3f s per minute of audio (%.2f%% of one core)\n",
                 played, wall, cpu, cpu * 60 / played, cpu * 100 / wall);
     BASS_Free();

@@ -1,6 +1,7 @@
 // Decoder thread loop: poll every voice, service those with room or requests.
 #include "engine/DecoderThread.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/AudioOutput.h"
@@ -14,6 +15,70 @@ namespace {
 constexpr auto PollInterval = std::chrono::milliseconds(100);
 // Packets decoded per voice per round, so one voice cannot starve another.
 constexpr int PacketsPerRound = 64;
+// Enough packets of any codec to fill a ring; a damaged file that decodes
+// to nothing cannot keep the play call busy for longer.
+constexpr int PrimePackets = 512;
+
+void OpenSource(Voice& voice)
+{
+    voice.SourceTried = true;
+    auto decoder = std::make_unique<Decoder>();
+    if (decoder->Open(voice.Path, voice.OutputRate) != BASS_OK) {
+        // Gone or unreadable since the stream was made: the song ends early.
+        voice.DecodeFinished.store(true, std::memory_order_release);
+        return;
+    }
+    voice.Source = std::move(decoder);
+}
+
+// Opens the decoder where the voice is to begin.
+void OpenAtStart(Voice& voice)
+{
+    OpenSource(voice);
+    const uint64_t start = voice.BaseBytes.load(std::memory_order_acquire);
+    if (voice.Source && start > 0)
+        voice.Source->Seek(start / voice.BytesPerFrame);
+}
+
+// Moves decoded frames into the ring, decoding at most `packets` packets and
+// putting each one's frames in before it stops; true when something was
+// done. Marks the voice finished once the decoder is closed and everything
+// it gave is in the ring.
+bool Fill(Voice& voice, int packets)
+{
+    bool worked = false;
+    for (int decoded = 0;;) {
+        if (voice.PendingFrom < voice.Pending.size()) {
+            const size_t left = (voice.Pending.size() - voice.PendingFrom) / 2;
+            const size_t written = voice.Ring.Write(voice.Pending.data() + voice.PendingFrom, left);
+            voice.PendingFrom += written * 2;
+            worked |= written > 0;
+            if (written < left)
+                break;  // ring full
+        }
+        voice.Pending.clear();
+        voice.PendingFrom = 0;
+        if (!voice.Source) {
+            // Everything decoded went into the ring: the decoder is done.
+            voice.DecodeFinished.store(true, std::memory_order_release);
+            break;
+        }
+        if (decoded++ == packets)
+            break;
+        if (!voice.Source->Decode(voice.Pending))
+            voice.Source.reset();  // end of song: close the file now
+        worked = true;
+    }
+    return worked;
+}
+}  // namespace
+
+void DecoderThread::Prime(Voice& voice)
+{
+    OpenAtStart(voice);
+    // The whole ring, as the decoder thread keeps it: a busy machine may
+    // leave that thread waiting for a while before its first pass.
+    Fill(voice, PrimePackets);
 }
 
 DecoderThread::DecoderThread(AudioOutput& output) : output_(output), thread_([this] { Run(); }) {}
@@ -91,18 +156,6 @@ void DecoderThread::Run()
     }
 }
 
-void DecoderThread::OpenSource(Voice& voice)
-{
-    voice.SourceTried = true;
-    auto decoder = std::make_unique<Decoder>();
-    if (decoder->Open(voice.Path, voice.OutputRate) != BASS_OK) {
-        // Gone or unreadable since the stream was made: the song ends early.
-        voice.DecodeFinished.store(true, std::memory_order_release);
-        return;
-    }
-    voice.Source = std::move(decoder);
-}
-
 void DecoderThread::ApplySeek(Voice& voice, int64_t bytes)
 {
     if (!voice.Source)
@@ -127,10 +180,7 @@ bool DecoderThread::Service(Voice& voice)
         return false;
     bool worked = false;
     if (!voice.SourceTried) {
-        OpenSource(voice);
-        const uint64_t start = voice.BaseBytes.load(std::memory_order_acquire);
-        if (voice.Source && start > 0)
-            voice.Source->Seek(start / voice.BytesPerFrame);
+        OpenAtStart(voice);
         worked = true;
     }
     const int64_t seek = voice.SeekRequest.load(std::memory_order_acquire);
@@ -142,27 +192,6 @@ bool DecoderThread::Service(Voice& voice)
         return worked;
     if (voice.Ring.Writable() < voice.Ring.Capacity() / 4 && voice.PendingFrom >= voice.Pending.size())
         return worked;
-    for (int packets = 0; packets < PacketsPerRound;) {
-        if (voice.PendingFrom < voice.Pending.size()) {
-            const size_t left = (voice.Pending.size() - voice.PendingFrom) / 2;
-            const size_t written = voice.Ring.Write(voice.Pending.data() + voice.PendingFrom, left);
-            voice.PendingFrom += written * 2;
-            worked |= written > 0;
-            if (written < left)
-                break;  // ring full
-            continue;
-        }
-        voice.Pending.clear();
-        voice.PendingFrom = 0;
-        if (!voice.Source) {
-            // Everything decoded went into the ring: the decoder is done.
-            voice.DecodeFinished.store(true, std::memory_order_release);
-            break;
-        }
-        ++packets;
-        if (!voice.Source->Decode(voice.Pending))
-            voice.Source.reset();  // end of song: close the file now
-        worked = true;
-    }
+    worked |= Fill(voice, PacketsPerRound);
     return worked;
 }

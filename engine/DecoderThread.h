@@ -1,6 +1,6 @@
-// The one thread that decodes: it opens each sounding voice's decoder, keeps
-// its ring filled, carries out seeks and closes the decoder at the end.
-// The caller thread never decodes and the output thread never waits for it.
+// The one thread that decodes: it keeps each sounding voice's ring filled,
+// carries out seeks and closes the decoder at the end. The caller thread
+// decodes only a voice's first ringful (Prime); the output thread never waits.
 #pragma once
 
 #include <condition_variable>
@@ -19,6 +19,10 @@ public:
     DecoderThread(const DecoderThread&) = delete;
     DecoderThread& operator=(const DecoderThread&) = delete;
 
+    // Caller thread, before Add: opens the voice's decoder and fills its
+    // ring, so that a stream plays, and is heard, from the moment the play
+    // call returns.
+    static void Prime(Voice& voice);
     void Add(const std::shared_ptr<Voice>& voice);
     void Remove(const Voice* voice);
     // Asks for a pass now instead of at the next poll.
@@ -31,7 +35,6 @@ private:
     // One round of work for one voice; true when something was done.
     bool Service(Voice& voice);
     void ApplySeek(Voice& voice, int64_t bytes);
-    void OpenSource(Voice& voice);
 
     AudioOutput& output_;
     std::mutex mutex_;

@@ -11,6 +11,8 @@
 //   voice, ring dry, decoder not done   -> 2 stalled
 //   voice Paused                        -> 3 paused
 //   otherwise                           -> 1 playing
+// Playing decodes the first block into the new voice's ring before it
+// returns, so only a decoder that falls behind the output makes a stall.
 #include "engine/Engine.h"
 
 #include <algorithm>
@@ -257,6 +259,9 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
     const uint64_t start = restart || stream->AtEnd ? 0 : stream->PositionBytes;
     auto voice = std::make_shared<Voice>(stream->Path, stream->SampleRate, stream->BytesPerFrame(),
                                          stream->LengthBytes, start, state.output->Rate(), stream->Volume, stream->Pan);
+    // Its first block is decoded here, before the output or the decoder
+    // thread can see it: the stream is playing, not stalled, from now on.
+    DecoderThread::Prime(*voice);
     stream->Sound = voice;
     stream->PositionBytes = start;
     stream->AtEnd = false;

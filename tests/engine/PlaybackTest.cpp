@@ -61,7 +61,7 @@ TEST_F(PlaybackTest, PlaysTheSongExactlyAndEndsAfterItsLastFrame)
     ASSERT_NE(stream, 0u);
     EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED);
     ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
-    EXPECT_NE(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED);
+    EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING);
 
     // Just short of the end it still plays; one more block and it is over.
     const std::vector<int16_t> most = EngineRenderManual(static_cast<DWORD>(SongFrames() - 10));
@@ -95,6 +95,34 @@ TEST_F(PlaybackTest, PauseHoldsThePlaceAndResumeGoesOnFromIt)
     const std::vector<int16_t> after = RenderUntilEnd(stream);
     heard.insert(heard.end(), after.begin(), after.end());
     EXPECT_EQ(Slice(heard, 0, SongFrames()), pcm_);
+}
+
+// The play call decodes the first block itself: a song is playing the moment
+// it returns, whatever its format, and a pause right then holds its start.
+TEST_F(PlaybackTest, AStartedSongPlaysAtOnceAndAnEarlyPauseHoldsItsStart)
+{
+    const std::string mp3 = folder_ / "song.mp3", ogg = folder_ / "song.ogg", wma = folder_ / "song.wma";
+    ASSERT_EQ(EncodeSong(mp3, EncodedSong{.Encoder = "libmp3lame", .Seconds = 1.0}), "");
+    ASSERT_EQ(EncodeSong(ogg, EncodedSong{.Encoder = "libvorbis", .Seconds = 1.0}), "");
+    ASSERT_EQ(EncodeSong(wma, EncodedSong{.Encoder = "wmav2", .Seconds = 1.0}), "");
+    for (const std::string& song : {Song(), mp3, ogg, wma}) {
+        SCOPED_TRACE(song);
+        const HSTREAM stream = Open(song);
+        ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+        ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
+        EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING);
+
+        ASSERT_TRUE(BASS_ChannelPause(stream));
+        EngineRenderManual(3000);
+        EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), 0u);
+        ASSERT_TRUE(BASS_ChannelPlay(stream, 0));
+        EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING);
+        const std::vector<int16_t> heard = EngineRenderManual(2000);
+        EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), 2000u * 4);
+        if (song == Song())
+            EXPECT_EQ(heard, Slice(pcm_, 0, 2000));
+        BASS_ChannelStop(stream);
+    }
 }
 
 TEST_F(PlaybackTest, RestartPlaysFromTheBeginningAfterPauseStopOrEnd)

@@ -91,6 +91,24 @@ TEST_F(PlaybackControl, PausingTwiceResumesFromTheSamePlace)
     EXPECT_GT(Position(0), pausedAt);
 }
 
+// Pause pressed the moment a song starts pauses it; it does not take the
+// fresh song for a stalled one and start it over.
+TEST_F(PlaybackControl, PauseRightAfterTheStartHoldsTheBeginning)
+{
+    AddSong("a.wav", 2.0);
+    StartPlaylistSong(state, 0);
+    PauseOrResume(state, Song(0));
+    EXPECT_EQ(state.PlayerState, Paused);
+    EXPECT_EQ(Activity(0), BASS_ACTIVE_PAUSED);
+    Render(0.5);
+    EXPECT_EQ(Position(0), 0u);
+
+    PauseOrResume(state, Song(0));
+    EXPECT_EQ(state.PlayerState, Playing);
+    Render(0.5);
+    EXPECT_EQ(Position(0), BytesPerSecond / 2);
+}
+
 TEST_F(PlaybackControl, PauseOnAStoppedOrEndedStreamChangesNothing)
 {
     AddSong("a.wav", 0.5);

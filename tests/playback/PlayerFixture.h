@@ -45,13 +45,9 @@ protected:
 
     QWORD Position(int index) { return BASS_ChannelGetPosition(Song(index).Stream, BASS_POS_BYTE); }
     DWORD Activity(int index) { return BASS_ChannelIsActive(Song(index).Stream); }
-    // Started and neither paused nor ended: a stream just started counts as
-    // stalled until its decoder has delivered the first data.
-    bool Running(int index)
-    {
-        const DWORD activity = Activity(index);
-        return activity == BASS_ACTIVE_PLAYING || activity == BASS_ACTIVE_STALLED;
-    }
+    // Started and neither paused nor ended; a song is playing, not stalled,
+    // from the moment its start returns.
+    bool Running(int index) { return Activity(index) == BASS_ACTIVE_PLAYING; }
     QString ActivityText() const { return activityText->text(); }
     QString TimeText() const { return timeText->text(); }
 
