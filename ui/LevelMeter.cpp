@@ -4,10 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int MeterMaximum = 32000;
-}
-
 LevelMeter::LevelMeter(QWidget* parent) : QWidget(parent)
 {
     // The meter paints every pixel itself; Qt need not clear behind it.
@@ -35,9 +31,9 @@ void LevelMeter::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect frame = rect().adjusted(0, 0, -1, -1);
     painter.fillRect(rect(), Qt::white);
-    const int clamped = std::clamp(value_, 0, MeterMaximum);
+    const int clamped = std::clamp(value_, 0, Maximum);
     const int inner = frame.height() - 1;
-    const int barHeight = static_cast<int>(static_cast<long long>(inner) * clamped / MeterMaximum);
+    const int barHeight = static_cast<int>(static_cast<long long>(inner) * clamped / Maximum);
     // The bar grows from the bottom, as a vertical progress bar does.
     painter.fillRect(QRect(1, frame.bottom() - barHeight + 1, frame.width() - 1, barHeight), barColor_);
     painter.setPen(palette().color(QPalette::Mid));

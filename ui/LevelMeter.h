@@ -8,8 +8,10 @@
 class LevelMeter : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int Maximum = 32000;
+
     explicit LevelMeter(QWidget* parent = nullptr);
-    void SetValue(int value);  // clamped to 0..32000 when drawn
+    void SetValue(int value);  // clamped to 0..Maximum when drawn
     int Value() const { return value_; }
     void SetBarColor(const QColor& color);
     QColor BarColor() const { return barColor_; }

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <QTimerEvent>
 
 #include "app/GlobalState.h"
+#include "ui/AccessibleGadgets.h"
 #include "ui/FixedTextSize.h"
 #include "ui/ImageButton.h"
 #include "ui/LevelMeter.h"
@@ -125,8 +127,49 @@ QLabel* MakeText(QWidget* parent, const char* objectName, int number, const QStr
     text->setGeometry(place);
     BlackOnWhite(text);
     text->setAutoFillBackground(true);
+    SpeakAsTextGadget(text);
     return text;
 }
+
+// The arrow keys of a focused volume or pan bar: left and down lower it,
+// right and up raise it, Home and End go to its ends. Each is one scroll
+// action, as a click on the bar's arrow is. (A scroll bar of its own reads
+// the horizontal arrows the other way round.)
+class BarKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+        switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            action = QAbstractSlider::SliderSingleStepSub;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+            action = QAbstractSlider::SliderSingleStepAdd;
+            break;
+        case Qt::Key_Home:
+            action = QAbstractSlider::SliderToMinimum;
+            break;
+        case Qt::Key_End:
+            action = QAbstractSlider::SliderToMaximum;
+            break;
+        default:
+            return false;
+        }
+        static_cast<QAbstractSlider*>(watched)->triggerAction(action);
+        return true;
+    }
+};
 
 QScrollBar* MakeScrollBar(QWidget* parent, EventQueue& queue, const char* objectName, int number,
                           const QString& accessibleName, const QRect& place, int start)
@@ -138,6 +181,10 @@ QScrollBar* MakeScrollBar(QWidget* parent, EventQueue& queue, const char* object
     bar->setSingleStep(1);
     bar->setPageStep(1);
     bar->setValue(start);
+    // Reachable with Tab and moved with the arrow keys; a mouse click leaves
+    // the focus where it was, so Delete still acts on the list view.
+    bar->setFocusPolicy(Qt::TabFocus);
+    bar->installEventFilter(new BarKeys(bar));
     // actionTriggered comes from the user only (arrows, trough, thumb, keys,
     // wheel), never from setValue. The bar takes its new value right after
     // the signal, long before the main loop dispatches the event.
@@ -165,6 +212,7 @@ LevelMeter* MakeLevelMeter(QWidget* parent, const char* objectName, int number, 
     Name(meter, objectName, number, accessibleName);
     meter->setGeometry(place);
     meter->SetBarColor(QColor(255, 0, 0));
+    SpeakAsLevelMeter(meter);
     return meter;
 }
 
@@ -266,6 +314,7 @@ void MainWindow::BuildGadgets()
         // indent keeps "Bass Version: 516" whole inside its 100 pixels.
         field->setIndent(2);
         field->setFont(fieldFont);
+        SpeakAsTextGadget(field);
         layout->addWidget(field);
         g.StatusFields[i] = field;
     }
@@ -327,6 +376,30 @@ void MainWindow::BuildGadgets()
     logo->setGeometry(580, -20, 300, 100);
     logo->setPixmap(LoadPicture("logo.png"));
     g.LogoImage = logo;
+
+    SetTabOrder();
+}
+
+void MainWindow::SetTabOrder()
+{
+    // Tab follows the screen, not the order of creation: row by row from the
+    // top, left to right within a row (the seek bar and its buttons share
+    // the row of the big buttons).
+    const Gadgets& g = state_.Gadgets;
+    QWidget* const order[] = {
+        g.SearchButton, g.SongInfoButton, g.PanBar, g.VolumeBar, g.LibraryView, g.PlaylistView,
+        g.PositionBar, g.BackButton, g.ForwardButton, g.PlayButton, g.StopButton, g.PauseButton,
+        g.LikeButtons[0], g.LikeButtons[1], g.LikeButtons[2], g.LikeButtons[3], g.LikeButtons[4],
+        g.RandomButton,
+    };
+    QWidget* previous = nullptr;
+    for (QWidget* gadget : order) {
+        if (gadget == nullptr)
+            continue;
+        if (previous != nullptr)
+            setTabOrder(previous, gadget);
+        previous = gadget;
+    }
 }
 
 void MainWindow::StartTickTimer()

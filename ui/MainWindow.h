@@ -19,7 +19,8 @@ public:
     // Both list views with their columns, colours and drop targets; false when
     // either could not be made.
     bool BuildListViews();
-    // The status bar and all other gadgets, reading Volume and Pan.
+    // The status bar and all other gadgets, reading Volume and Pan; Tab then
+    // goes through them as they stand on the screen.
     void BuildGadgets();
     void StartTickTimer();  // timer 123, every 10 ms
     void BuildMenu();
@@ -29,6 +30,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    void SetTabOrder();
+
     GlobalState& state_;
     int tickTimer_ = 0;
 };

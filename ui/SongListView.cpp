@@ -9,6 +9,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
@@ -211,6 +212,20 @@ void SongListView::mouseDoubleClickEvent(QMouseEvent* event)
     QTreeView::mouseDoubleClickEvent(event);
     setFocus(Qt::MouseFocusReason);
     emit DoubleClicked();
+}
+
+void SongListView::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && SelectedRowIndex() >= 0) {
+        // One press is one double-click, however long the key is held.
+        if (!event->isAutoRepeat())
+            emit DoubleClicked();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 bool SongListView::Accepts(const QMimeData* data) const

@@ -51,7 +51,8 @@ public:
     QString ColumnTitle(int column) const;
 
 signals:
-    // Raised for the program's events: a double-click, a row drag beginning.
+    // Raised for the program's events: a double-click (or Enter on the
+    // selected row), a row drag beginning.
     void DoubleClicked();
     void RowDragStarted();
     // Dropped files (paths joined by '\n') or text.
@@ -62,6 +63,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Enter on the selected row counts as a double-click on it.
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -540,6 +541,141 @@ TEST_F(WindowTest, TickTimerPostsTimer123)
     ASSERT_TRUE(tick.has_value());
     EXPECT_EQ(tick->Kind, TimerEvent);
     EXPECT_EQ(tick->Source, 123);
+}
+
+TEST_F(WindowTest, TabGoesThroughTheGadgetsAsTheyStandOnTheScreen)
+{
+    const QStringList screenOrder = {
+        "SearchButton", "SongInfoButton", "PanBar", "VolumeBar", "LibraryView", "PlaylistView",
+        "PositionBar", "BackButton", "ForwardButton", "PlayButton", "StopButton", "PauseButton",
+        "LikeButton1", "LikeButton2", "LikeButton3", "LikeButton4", "LikeButton5", "RandomButton",
+    };
+    auto press = [](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    state.Gadgets.SearchButton->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), state.Gadgets.SearchButton);
+    QStringList forward = {"SearchButton"};
+    for (int i = 0; i < screenOrder.size(); ++i)
+        forward << press(Qt::Key_Tab);
+    EXPECT_EQ(forward, screenOrder + QStringList{"SearchButton"});  // and round again
+    QStringList backward;
+    for (int i = 0; i < 3; ++i)
+        backward << press(Qt::Key_Backtab);
+    EXPECT_EQ(backward, QStringList({"RandomButton", "LikeButton5", "LikeButton4"}));
+    EXPECT_TRUE(state.Queue.Empty());
+}
+
+TEST_F(WindowTest, VolumeAndPanBarsMoveWithTheArrowKeysButAClickLeavesTheFocus)
+{
+    struct Case { QScrollBar* bar; int key; int number; int expected; };
+    const Case cases[] = {
+        {state.Gadgets.VolumeBar, Qt::Key_Right, VolumeBarId, 51},
+        {state.Gadgets.VolumeBar, Qt::Key_Left, VolumeBarId, 50},
+        {state.Gadgets.PanBar, Qt::Key_Left, PanBarId, 49},
+        {state.Gadgets.PanBar, Qt::Key_End, PanBarId, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        c.bar->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(c.bar->hasFocus());
+        QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(c.bar, &key);
+        EXPECT_EQ(c.bar->value(), c.expected);
+        const std::vector<Event> events = TakeAll();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].Kind, GadgetEvent);
+        EXPECT_EQ(events[0].Source, c.number);
+    }
+    // The mouse moves a bar without taking the focus from a list view, so the
+    // Delete key still means that view.
+    state.Gadgets.LibraryView->setFocus();
+    ClickAt(state.Gadgets.VolumeBar, QStyle::CC_ScrollBar, QStyle::SC_ScrollBarAddPage);
+    EXPECT_EQ(QApplication::focusWidget(), state.Gadgets.LibraryView);
+}
+
+TEST_F(WindowTest, EnterOnTheSelectedRowIsADoubleClickOnIt)
+{
+    for (SongListView* view : {state.Gadgets.LibraryView, state.Gadgets.PlaylistView}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        const int number = view->property("GadgetNumber").toInt();
+        view->setFocus();
+        auto pressEnter = [view](int key, bool autoRepeat = false) {
+            QKeyEvent enter(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+            QApplication::sendEvent(view, &enter);
+        };
+        pressEnter(Qt::Key_Return);  // no rows, nothing selected
+        EXPECT_TRUE(TakeAll().empty());
+
+        view->InsertRow(0, "1\nfirst");
+        view->InsertRow(1, "2\nsecond");
+        pressEnter(Qt::Key_Return);  // rows, none selected
+        EXPECT_TRUE(TakeAll().empty());
+
+        view->SelectRow(1);
+        pressEnter(Qt::Key_Return);
+        pressEnter(Qt::Key_Return, true);  // held down: still one
+        std::vector<Event> events = TakeAll();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].Kind, GadgetEvent);
+        EXPECT_EQ(events[0].Source, number);
+        EXPECT_EQ(events[0].Type, LeftDoubleClick);
+        pressEnter(Qt::Key_Enter);  // the keypad's Enter
+        events = TakeAll();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].Type, LeftDoubleClick);
+        view->RemoveAllRows();
+    }
+}
+
+TEST_F(WindowTest, ScreenReadersHearTheRoleAndTheCurrentTextOfEveryTextGadget)
+{
+    const Gadgets& g = state.Gadgets;
+    struct Case { QLabel* label; const char* role; QString text; };
+    const Case cases[] = {
+        {g.ActivityText, "activity text", "Song: 01 track.wav"},
+        {g.TimeText, "time text", "PlayTime:0:1:15 | Total PlayTime:0:3:42"},
+        {g.StatusFields[0], "volume field", "Volumen: 50"},
+        {g.StatusFields[1], "pan field", "Pan: 0"},
+        {g.StatusFields[2], "engine version field", "Bass Version: 516"},
+        {g.VolumeLabel, "volumen", "volumen"},
+        {g.LibraryLabel, "my lib", "my lib"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.role);
+        if (c.text != c.label->text())
+            c.label->setText(c.text);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(c.label);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->role(), QAccessible::StaticText);
+        EXPECT_EQ(reader->text(QAccessible::Name), c.role);
+        EXPECT_EQ(reader->text(QAccessible::Value), c.text);
+        QAccessibleTextInterface* text = reader->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(0, text->characterCount()), c.text);
+        // A later text is heard as it is, the name stays.
+        c.label->setText(c.text + " & more");
+        EXPECT_EQ(reader->text(QAccessible::Value), c.text + " & more");
+        EXPECT_EQ(reader->text(QAccessible::Name), c.role);
+    }
+
+    for (LevelMeter* meter : {g.LeftLevelMeter, g.RightLevelMeter}) {
+        meter->SetValue(12345);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(meter);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->role(), QAccessible::ProgressBar);
+        EXPECT_EQ(reader->text(QAccessible::Name), meter->accessibleName());
+        EXPECT_EQ(reader->text(QAccessible::Value), "12345");
+        ASSERT_NE(reader->valueInterface(), nullptr);
+        EXPECT_EQ(reader->valueInterface()->currentValue().toInt(), 12345);
+        EXPECT_EQ(reader->valueInterface()->maximumValue().toInt(), 32000);
+        meter->SetValue(0);
+        EXPECT_EQ(reader->text(QAccessible::Value), "0");
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(g.LeftLevelMeter)->text(QAccessible::Name),
+              "left level meter");
 }
 
 TEST(PicturesTest, EveryPictureIsBuiltInAtItsSize)
