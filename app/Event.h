@@ -2,6 +2,7 @@
 // for drops, the dropped files or text.
 #pragma once
 
+#include <optional>
 #include <string>
 
 enum EventKind : int {
@@ -26,4 +27,8 @@ struct Event {
     // Drops: either files (full paths joined by '\n') or a plain text.
     bool DropIsFiles = false;
     std::string DropText;  // UTF-8
+    // A bar's new value when the event does not come from the bar itself
+    // (the desktop's volume or seek): the bar takes it just before its
+    // handler reads it, so a tick in between cannot undo it.
+    std::optional<int> BarValue;
 };

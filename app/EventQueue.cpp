@@ -3,10 +3,14 @@
 void EventQueue::Post(const Event& event)
 {
     if (!events_.empty()) {
-        const Event& last = events_.back();
+        Event& last = events_.back();
         if (last.Kind == event.Kind && last.Source == event.Source && last.Window == event.Window &&
-            last.Type == event.Type)
+            last.Type == event.Type) {
+            // Merged; a bar goes where it was sent last.
+            if (event.BarValue)
+                last.BarValue = event.BarValue;
             return;
+        }
     }
     events_.push_back(event);
 }

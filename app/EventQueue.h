@@ -11,7 +11,8 @@
 class EventQueue {
 public:
     // Queues `event` unless the last waiting event has the same kind, source,
-    // window and type: timer events do not pile up while a handler runs.
+    // window and type: timer events do not pile up while a handler runs. A
+    // merged bar event keeps the newer BarValue.
     void Post(const Event& event);
     std::optional<Event> Take();
     bool Empty() const { return events_.empty(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -45,6 +46,9 @@ struct GlobalState {
     std::vector<SongRecord> PendingInserts;
     // Random song picks; seeded once from the clock at start-up.
     std::mt19937 Random;
+    // Called at the end of every tick of the tick timer, when one is set:
+    // the desktop's player interface compares what it last announced there.
+    std::function<void()> AfterTick;
 
     // The start values of a run (after the clearing to zero).
     void SetStartValues();

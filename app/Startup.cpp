@@ -20,6 +20,7 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "engine/Engine.h"
+#include "mpris/MprisService.h"
 #include "playback/AudioErrorText.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
@@ -130,6 +131,10 @@ int RunTornalux()
 
     CreateDatabase(state);
     LoadLibrary(state, state.LibraryList, *state.Gadgets.LibraryView);
+
+    // The desktop's media widget and keys; without a session bus the program
+    // simply has none.
+    MprisService mpris(state, &window);
 
     window.show();
     window.activateWindow();

@@ -47,6 +47,20 @@ void PlayNextInOrder(GlobalState& state, SongList& playlist)
     state.PlayerState = Playing;
 }
 
+bool HasNextSong(const GlobalState& state)
+{
+    const SongList& playlist = state.Playlist;
+    return state.PlayingIndex != -1 && playlist.Index() != -1 && playlist.At(playlist.Index() + 1) != nullptr;
+}
+
+void SkipToNextSong(GlobalState& state)
+{
+    if (!HasNextSong(state))
+        return;
+    StopPlaylistSong(state);
+    PlayNextInOrder(state, state.Playlist);
+}
+
 void PlayRandomSong(GlobalState& state)
 {
     SongList& playlist = state.Playlist;

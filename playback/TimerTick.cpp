@@ -85,6 +85,8 @@ void TimerTick(GlobalState& state, const Event& event)
     default:
         break;
     }
+    if (state.AfterTick)
+        state.AfterTick();
 }
 
 void UpdateLevelMeters(GlobalState& state, unsigned int stream)

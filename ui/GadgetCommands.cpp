@@ -39,6 +39,13 @@ void StartSelectedPlaylistSong(GlobalState& state)
     StartPlaylistSong(state, row);
 }
 
+// A bar event sent by someone other than the bar brings the bar's new value.
+void TakeBarValue(QAbstractSlider* bar, const Event& event)
+{
+    if (bar != nullptr && event.BarValue)
+        bar->setValue(*event.BarValue);
+}
+
 void SetStatusField(GlobalState& state, int field, const QString& text)
 {
     if (QLabel* label = state.Gadgets.StatusFields[static_cast<std::size_t>(field)])
@@ -168,10 +175,12 @@ void HandleGadgetEvent(GlobalState& state, const Event& event)
             SeekBack(*current);
         break;
     case PositionBarId:
+        TakeBarValue(gadgets.PositionBar, event);
         if (state.PlayerState == Playing && current != nullptr && gadgets.PositionBar != nullptr)
             SeekToSecond(*current, static_cast<double>(gadgets.PositionBar->value()));
         break;
     case VolumeBarId:
+        TakeBarValue(gadgets.VolumeBar, event);
         if (gadgets.VolumeBar != nullptr) {
             state.Volume = gadgets.VolumeBar->value();
             SetStatusField(state, 0, VolumeStatusText(state.Volume));
@@ -179,6 +188,7 @@ void HandleGadgetEvent(GlobalState& state, const Event& event)
         }
         break;
     case PanBarId:
+        TakeBarValue(gadgets.PanBar, event);
         if (gadgets.PanBar != nullptr) {
             state.Pan = gadgets.PanBar->value() - 50;
             SetStatusField(state, 1, PanStatusText(state.Pan));
@@ -197,6 +207,9 @@ void HandleGadgetEvent(GlobalState& state, const Event& event)
     case LikeButton4Id:
     case LikeButton5Id:
         RaiseLikes(state, state.LibraryList, event.Source - LikeButton1Id + 1, *gadgets.LibraryView);
+        break;
+    case NextSongCommandId:
+        SkipToNextSong(state);
         break;
     default:
         break;

@@ -242,7 +242,7 @@ MainWindow::MainWindow(GlobalState& state, const QString& title)
 
 void MainWindow::RegisterShortcuts()
 {
-    qApp->installEventFilter(new ShortcutFilter(this, state_.Queue));
+    qApp->installEventFilter(new ShortcutFilter(this, state_));
 }
 
 bool MainWindow::BuildListViews()

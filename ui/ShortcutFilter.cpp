@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "app/EventQueue.h"
+#include "app/GlobalState.h"
 #include "ui/Gadgets.h"
 
 namespace {
@@ -80,8 +80,25 @@ int ShortcutNumber(const QKeyEvent& key, const QString& platform)
     return 0;
 }
 
-ShortcutFilter::ShortcutFilter(QWidget* window, EventQueue& queue)
-    : QObject(window), window_(window), queue_(queue)
+std::optional<PlayerCommand> MediaKeyCommand(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_MediaPlay:
+    case Qt::Key_MediaTogglePlayPause:
+        return PlayerCommand::PlayPause;
+    case Qt::Key_MediaPause:
+        return PlayerCommand::Pause;
+    case Qt::Key_MediaStop:
+        return PlayerCommand::Stop;
+    case Qt::Key_MediaNext:
+        return PlayerCommand::Next;
+    default:
+        return std::nullopt;
+    }
+}
+
+ShortcutFilter::ShortcutFilter(QWidget* window, GlobalState& state)
+    : QObject(window), window_(window), state_(state)
 {
 }
 
@@ -92,13 +109,21 @@ bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event)
     auto* target = static_cast<QWidget*>(watched);
     if (target->window() != window_ || QApplication::activeWindow() != window_)
         return false;
-    const int number = ShortcutNumber(*static_cast<QKeyEvent*>(event), QGuiApplication::platformName());
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (const auto command = MediaKeyCommand(key)) {
+        // A held key is one command, not a toggle ten times a second.
+        if (!key.isAutoRepeat())
+            PostPlayerCommand(state_, *command);
+        event->accept();
+        return true;
+    }
+    const int number = ShortcutNumber(key, QGuiApplication::platformName());
     if (number == 0)
         return false;
     Event menuEvent;
     menuEvent.Kind = MenuEvent;
     menuEvent.Source = number;
-    queue_.Post(menuEvent);
+    state_.Queue.Post(menuEvent);
     // Taken, as a menu accelerator would be: the focused list view does not
     // also see the Delete or Escape key.
     event->accept();

@@ -1,14 +1,20 @@
 // The main window's keyboard shortcuts: Delete, Shift+1 .. Shift+5 (digits
 // of the main block) and Escape become menu events while the window is
-// active, whichever of its gadgets has the focus.
+// active, whichever of its gadgets has the focus. The media keys (play,
+// pause, stop, next) post the same button events as the desktop's player
+// commands do.
 #pragma once
+
+#include <optional>
 
 #include <QObject>
 #include <QString>
 
-class EventQueue;
+#include "playback/PlayerCommands.h"
+
 class QKeyEvent;
 class QWidget;
+struct GlobalState;
 
 // The menu number a key press stands for, or 0 when it is no shortcut.
 // Shift+digit is recognised by the key's place on the keyboard, not by the
@@ -16,17 +22,21 @@ class QWidget;
 // `platform` is the Qt platform name that says how to read the native codes.
 int ShortcutNumber(const QKeyEvent& key, const QString& platform);
 
+// The player command of a media key. The single play key most keyboards
+// have (XF86AudioPlay) toggles, as desktops treat it.
+std::optional<PlayerCommand> MediaKeyCommand(const QKeyEvent& key);
+
 // Installed on the application so it sees key presses before the focused
 // gadget does.
 class ShortcutFilter : public QObject {
     Q_OBJECT
 public:
-    ShortcutFilter(QWidget* window, EventQueue& queue);
+    ShortcutFilter(QWidget* window, GlobalState& state);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* window_;
-    EventQueue& queue_;
+    GlobalState& state_;
 };

@@ -543,6 +543,44 @@ TEST_F(WindowTest, TickTimerPostsTimer123)
     EXPECT_EQ(tick->Source, 123);
 }
 
+TEST_F(WindowTest, MediaKeysPostThePlayerButtonsEventsWhileTheWindowIsActive)
+{
+    struct Case { int key; int button; };
+    const Case cases[] = {
+        {Qt::Key_MediaPlay, PlayButtonId},  // the usual single play key toggles
+        {Qt::Key_MediaTogglePlayPause, PlayButtonId},
+        {Qt::Key_MediaPause, PauseButtonId},
+        {Qt::Key_MediaStop, StopButtonId},
+        {Qt::Key_MediaNext, NextSongCommandId},
+    };
+    state.Gadgets.LibraryView->setFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(state.Gadgets.LibraryView, &press);
+        QKeyEvent held(QEvent::KeyPress, c.key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(state.Gadgets.LibraryView, &held);
+        const std::vector<Event> events = TakeAll();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].Kind, GadgetEvent);
+        EXPECT_EQ(events[0].Source, c.button);
+    }
+    // While playing, the toggle pauses.
+    state.PlayerState = Playing;
+    QKeyEvent toggle(QEvent::KeyPress, Qt::Key_MediaTogglePlayPause, Qt::NoModifier);
+    QApplication::sendEvent(state.Gadgets.PlayButton, &toggle);
+    std::vector<Event> events = TakeAll();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Source, PauseButtonId);
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QKeyEvent elsewhere(QEvent::KeyPress, Qt::Key_MediaStop, Qt::NoModifier);
+    QApplication::sendEvent(state.Gadgets.LibraryView, &elsewhere);
+    EXPECT_TRUE(TakeAll().empty());
+}
+
 TEST_F(WindowTest, TabGoesThroughTheGadgetsAsTheyStandOnTheScreen)
 {
     const QStringList screenOrder = {

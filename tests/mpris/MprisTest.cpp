@@ -1,0 +1,478 @@
+// The media player on the session bus, against a private bus
+// (dbus-run-session): the real window with the engine over its manual
+// output, a second bus connection in the role of the desktop, and the real
+// program in a process of its own for Quit and the refusal boxes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScrollBar>
+#include <QThread>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "app/Dispatcher.h"
+#include "app/GlobalState.h"
+#include "app/ProductNames.h"
+#include "engine/Engine.h"
+#include "engine/ManualOutput.h"
+#include "mpris/MprisService.h"
+#include "store/LoadLibrary.h"
+#include "store/MusicTable.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/RecordingDialogs.h"
+#include "tests/support/TempFolder.h"
+#include "ui/MainWindow.h"
+#include "ui/SongListView.h"
+
+namespace {
+
+constexpr const char* BusName = "org.mpris.MediaPlayer2.tornalux";
+constexpr const char* ObjectPath = "/org/mpris/MediaPlayer2";
+constexpr const char* RootInterface = "org.mpris.MediaPlayer2";
+constexpr const char* PlayerInterface = "org.mpris.MediaPlayer2.Player";
+constexpr const char* PropertiesInterface = "org.freedesktop.DBus.Properties";
+constexpr int OutputRate = 44100;
+
+// Every PropertiesChanged the player sends, as the desktop receives them.
+class ChangeRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QVariantMap> Changes;
+
+public slots:
+    void PropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&)
+    {
+        if (interface == PlayerInterface)
+            Changes.push_back(changed);
+    }
+    void Seeked(qlonglong position) { SeekedTo.push_back(position); }
+
+public:
+    std::vector<qlonglong> SeekedTo;
+};
+
+// The program as start-up builds it (without splash, guard and real timer),
+// with its bus service, and a desktop on a connection of its own.
+class PlayerOnTheBus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EngineInitManual(OutputRate));
+        std::filesystem::create_directories(music.Path() + "Album");
+        for (int i = 1; i <= 3; ++i) {
+            Id3v1Fields tag;
+            tag.Title = "Song " + std::to_string(i);
+            tag.Artist = "Band";
+            tag.Album = "Album";
+            WriteWavFile(music.Path() + "Album/0" + std::to_string(i) + " track.wav", OutputRate, 2, 4.0, &tag,
+                         440.0, 20000);
+        }
+        state.Dialogs = &dialogs;
+        state.SetStartValues();
+        window = std::make_unique<MainWindow>(state, QString::fromStdString(WindowTitle()));
+        window->RegisterShortcuts();
+        window->BuildListViews();
+        window->BuildGadgets();
+        window->BuildMenu();
+        CreateDatabase(state);
+        LoadLibrary(state, state.LibraryList, *state.Gadgets.LibraryView);
+        window->show();
+        service = std::make_unique<MprisService>(state, window.get());
+        ASSERT_TRUE(service->Registered());
+
+        desktop = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, "desktop"));
+        ASSERT_TRUE(desktop->isConnected());
+        ASSERT_TRUE(desktop->connect(BusName, ObjectPath, PropertiesInterface, "PropertiesChanged", &recorder,
+                                     SLOT(PropertiesChanged(QString, QVariantMap, QStringList))));
+        ASSERT_TRUE(desktop->connect(BusName, ObjectPath, PlayerInterface, "Seeked", &recorder,
+                                     SLOT(Seeked(qlonglong))));
+    }
+    void TearDown() override
+    {
+        service.reset();
+        QDBusConnection::disconnectFromBus("desktop");
+        window.reset();
+        BASS_Free();
+    }
+
+    // One pass of the main loop: window and bus traffic, then every queued
+    // event through the dispatcher.
+    void Serve()
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (auto event = state.Queue.Take())
+            DispatchEvent(state, *event);
+    }
+
+    // A call from the desktop, answered while the program's loop runs (the
+    // player lives on this very thread, so the call cannot wait blocked).
+    QDBusMessage Call(const char* interface, const char* method, const QVariantList& arguments = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(BusName, ObjectPath, interface, method);
+        message.setArguments(arguments);
+        QDBusPendingCall pending = desktop->asyncCall(message, 5000);
+        QElapsedTimer clock;
+        clock.start();
+        while (!pending.isFinished() && clock.elapsed() < 10000)
+            Serve();
+        // The event the call posted is handled by the next loop pass.
+        Serve();
+        EXPECT_TRUE(pending.isFinished()) << method;
+        const QDBusMessage reply = pending.reply();
+        EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << method << ": " << reply.errorMessage().toStdString();
+        return reply;
+    }
+    QVariant Get(const char* interface, const char* property)
+    {
+        const QDBusMessage reply = Call(PropertiesInterface, "Get", {QString(interface), QString(property)});
+        if (reply.arguments().isEmpty())
+            return {};
+        return reply.arguments().first().value<QDBusVariant>().variant();
+    }
+    QVariant Player(const char* property) { return Get(PlayerInterface, property); }
+    QVariantMap Metadata() { return qdbus_cast<QVariantMap>(Player("Metadata")); }
+
+    // Lets output time pass and the tick look at it, as the 10 ms timer does;
+    // the announcements the ticks make reach the desktop.
+    void Play(double seconds)
+    {
+        const int steps = static_cast<int>(std::ceil(seconds / 0.05));
+        for (int i = 0; i < steps; ++i) {
+            EngineRenderManual(OutputRate / 20);
+            Tick();
+        }
+        for (int i = 0; i < 20; ++i)
+            Serve();
+    }
+    void Tick()
+    {
+        Event tick;
+        tick.Kind = TimerEvent;
+        tick.Source = TickTimerId;
+        state.Queue.Post(tick);
+        Serve();
+    }
+    void DropMusic()
+    {
+        Event drop;
+        drop.Kind = GadgetDropEvent;
+        drop.Source = LibraryViewId;
+        drop.DropIsFiles = true;
+        drop.DropText = music.Path() + "Album";
+        state.Queue.Post(drop);
+        Serve();
+    }
+    void DoubleClick(SongListView* view, int row)
+    {
+        view->setFocus();
+        view->SelectRow(row);
+        Event click;
+        click.Kind = GadgetEvent;
+        click.Source = view == state.Gadgets.LibraryView ? LibraryViewId : PlaylistViewId;
+        click.Type = LeftDoubleClick;
+        state.Queue.Post(click);
+        Serve();
+    }
+    void Button(int number)
+    {
+        Event click;
+        click.Kind = GadgetEvent;
+        click.Source = number;
+        state.Queue.Post(click);
+        Serve();
+    }
+    // The library songs in file-name order onto the playlist.
+    void FillPlaylist()
+    {
+        DropMusic();
+        ASSERT_EQ(state.LibraryList.Size(), 3);
+        for (const char* name : {"01 track.wav", "02 track.wav", "03 track.wav"})
+            for (int i = 0; i < state.LibraryList.Size(); ++i)
+                if (state.LibraryList.At(i)->FileName == name)
+                    DoubleClick(state.Gadgets.LibraryView, i);
+        ASSERT_EQ(state.Playlist.Size(), 3);
+        // Equal likes: each added song goes after the current one.
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(state.Playlist.At(i)->FileName, "0" + std::to_string(i + 1) + " track.wav");
+    }
+
+    ScopedDataHome dataHome;
+    TempFolder music;
+    RecordingDialogs dialogs;
+    GlobalState state;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<MprisService> service;
+    std::unique_ptr<QDBusConnection> desktop;
+    ChangeRecorder recorder;
+};
+
+}  // namespace
+
+TEST_F(PlayerOnTheBus, NamesItselfAndRefusesAsTheButtonsDo)
+{
+    EXPECT_TRUE(desktop->interface()->isServiceRegistered(BusName).value());
+    EXPECT_EQ(Get(RootInterface, "Identity").toString(), "Tornalux");
+    EXPECT_EQ(Get(RootInterface, "DesktopEntry").toString(), "org.kelbrandt.tornalux");
+    EXPECT_TRUE(Get(RootInterface, "CanQuit").toBool());
+    EXPECT_TRUE(Get(RootInterface, "CanRaise").toBool());
+    EXPECT_EQ(Player("PlaybackStatus").toString(), "Stopped");
+    EXPECT_FALSE(Player("CanGoPrevious").toBool());
+    EXPECT_FALSE(Player("CanGoNext").toBool());
+    EXPECT_TRUE(Metadata().isEmpty());
+    EXPECT_DOUBLE_EQ(Player("Volume").toDouble(), 0.5);
+
+    // Each command on an empty playlist: exactly the box its button shows.
+    struct Case { const char* method; int button; };
+    const Case cases[] = {
+        {"PlayPause", PlayButtonId}, {"Play", PlayButtonId}, {"Pause", PauseButtonId}, {"Stop", StopButtonId},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        dialogs.Messages.clear();
+        Button(c.button);
+        const QStringList byButton = dialogs.Texts();
+        ASSERT_EQ(byButton.size(), 1);
+        dialogs.Messages.clear();
+        Call(PlayerInterface, c.method);
+        EXPECT_EQ(dialogs.Texts(), byButton);
+        EXPECT_EQ(dialogs.Messages.back().Title, ProductTitle);
+    }
+    EXPECT_EQ(state.PlayerState, NoSongLoaded);
+    dialogs.Messages.clear();
+    Call(PlayerInterface, "Next");  // no button of its own: nothing to refuse with
+    Call(PlayerInterface, "Previous");
+    EXPECT_TRUE(dialogs.Messages.empty());
+
+    // With songs but no row selected, as PlayButton says.
+    FillPlaylist();
+    dialogs.Messages.clear();
+    Call(PlayerInterface, "PlayPause");
+    EXPECT_EQ(dialogs.Texts(), QStringList{"No Song Selected."});
+    EXPECT_EQ(state.PlayerState, NoSongLoaded);
+}
+
+TEST_F(PlayerOnTheBus, PlaysPausesSkipsSeeksAndStopsThroughTheHandlers)
+{
+    FillPlaylist();
+    state.Gadgets.PlaylistView->SelectRow(0);
+    recorder.Changes.clear();
+
+    Call(PlayerInterface, "PlayPause");
+    EXPECT_EQ(state.PlayerState, Playing);
+    EXPECT_EQ(state.PlayingIndex, 0);
+    Play(0.5);
+    EXPECT_EQ(Player("PlaybackStatus").toString(), "Playing");
+    QVariantMap metadata = Metadata();
+    EXPECT_EQ(metadata.value("xesam:title").toString(), "Song 1");
+    EXPECT_EQ(metadata.value("xesam:artist").toStringList(), QStringList{"Band"});
+    EXPECT_EQ(metadata.value("xesam:album").toString(), "Album");
+    EXPECT_EQ(metadata.value("mpris:length").toLongLong(), 4000000);
+    EXPECT_EQ(metadata.value("xesam:url").toString(),
+              QUrl::fromLocalFile(QString::fromStdString(music.Path() + "Album/01 track.wav"))
+                  .toString(QUrl::FullyEncoded));
+    const QString firstTrack = metadata.value("mpris:trackid").value<QDBusObjectPath>().path();
+    EXPECT_TRUE(firstTrack.startsWith("/org/kelbrandt/tornalux/track/")) << firstTrack.toStdString();
+    EXPECT_TRUE(Player("CanSeek").toBool());
+    EXPECT_TRUE(Player("CanGoNext").toBool());
+    // Announced once, with the song, not on every tick.
+    ASSERT_EQ(recorder.Changes.size(), 1u);
+    EXPECT_EQ(recorder.Changes[0].value("PlaybackStatus").toString(), "Playing");
+    EXPECT_EQ(qdbus_cast<QVariantMap>(recorder.Changes[0].value("Metadata")).value("xesam:title").toString(),
+              "Song 1");
+    Play(0.5);
+    EXPECT_EQ(recorder.Changes.size(), 1u);
+
+    // Volume through the bar's own event: bar, status field, announcement.
+    recorder.Changes.clear();
+    Call(PropertiesInterface, "Set",
+         {QString(PlayerInterface), QString("Volume"), QVariant::fromValue(QDBusVariant(0.3))});
+    EXPECT_EQ(state.Volume, 30);
+    EXPECT_EQ(state.Gadgets.VolumeBar->value(), 30);
+    EXPECT_EQ(state.Gadgets.StatusFields[0]->text(), "Volumen: 30");
+    Play(0.1);
+    ASSERT_EQ(recorder.Changes.size(), 1u);
+    EXPECT_DOUBLE_EQ(recorder.Changes[0].value("Volume").toDouble(), 0.3);
+
+    // Seeking through the position bar's event, in whole seconds, and
+    // announced as a seek.
+    Play(1.0);
+    ASSERT_EQ(state.Playlist.Current()->PositionSeconds, 2);
+    recorder.SeekedTo.clear();
+    Call(PlayerInterface, "SetPosition", {QVariant::fromValue(QDBusObjectPath(firstTrack)), qlonglong(0)});
+    Play(0.1);
+    EXPECT_EQ(state.Playlist.Current()->PositionSeconds, 0);
+    EXPECT_EQ(Player("Position").toLongLong(), 0);
+    EXPECT_EQ(recorder.SeekedTo, std::vector<qlonglong>{0});
+    // Another song's id, or a place past the end, is no seek.
+    Call(PlayerInterface, "SetPosition", {QVariant::fromValue(QDBusObjectPath("/wrong/track")), qlonglong(3000000)});
+    Call(PlayerInterface, "SetPosition", {QVariant::fromValue(QDBusObjectPath(firstTrack)), qlonglong(5000000)});
+    Play(0.1);
+    EXPECT_EQ(state.Playlist.Current()->PositionSeconds, 0);
+    // A tick already waiting ahead of the seek cannot put the bar back.
+    Event tick;
+    tick.Kind = TimerEvent;
+    tick.Source = TickTimerId;
+    state.Queue.Post(tick);
+    service->Seek(3000000);
+    Serve();
+    Play(0.1);
+    EXPECT_EQ(state.Playlist.Current()->PositionSeconds, 3);
+    EXPECT_EQ(state.PlayingIndex, 0);
+
+    // Pause and go on, as PauseButton does.
+    recorder.Changes.clear();
+    Call(PlayerInterface, "Pause");
+    EXPECT_EQ(state.PlayerState, Paused);
+    Call(PlayerInterface, "Pause");  // already paused: nothing
+    EXPECT_EQ(state.PlayerState, Paused);
+    Play(0.1);
+    EXPECT_EQ(Player("PlaybackStatus").toString(), "Paused");
+    EXPECT_FALSE(Player("CanSeek").toBool());
+    Call(PlayerInterface, "PlayPause");
+    EXPECT_EQ(state.PlayerState, Playing);
+    Call(PlayerInterface, "Play");  // already playing: PlayButton would stop it
+    EXPECT_EQ(state.PlayerState, Playing);
+    EXPECT_EQ(state.PlayingIndex, 0);
+
+    // Next: the second song, its row selected, announced with it.
+    recorder.Changes.clear();
+    Call(PlayerInterface, "Next");
+    EXPECT_EQ(state.PlayingIndex, 1);
+    EXPECT_EQ(state.PlayerState, Playing);
+    EXPECT_EQ(state.Gadgets.PlaylistView->SelectedRowIndex(), 1);
+    Play(0.1);
+    EXPECT_EQ(Metadata().value("xesam:title").toString(), "Song 2");
+    ASSERT_FALSE(recorder.Changes.empty());
+    EXPECT_EQ(qdbus_cast<QVariantMap>(recorder.Changes.back().value("Metadata")).value("xesam:title").toString(),
+              "Song 2");
+    Call(PlayerInterface, "Next");
+    EXPECT_EQ(state.PlayingIndex, 2);
+    Play(0.1);
+    EXPECT_FALSE(Player("CanGoNext").toBool());
+    Call(PlayerInterface, "Next");  // the last song: nothing more
+    EXPECT_EQ(state.PlayingIndex, 2);
+    EXPECT_EQ(state.PlayerState, Playing);
+    EXPECT_TRUE(dialogs.Messages.empty());
+
+    // Stop, as StopButton does; then the media key toggles from the start.
+    Call(PlayerInterface, "Stop");
+    EXPECT_EQ(state.PlayerState, Stopped);
+    EXPECT_EQ(state.PlayingIndex, -1);
+    Play(0.1);
+    EXPECT_EQ(Player("PlaybackStatus").toString(), "Stopped");
+    EXPECT_TRUE(Metadata().isEmpty());
+
+    Call(RootInterface, "Quit");
+    EXPECT_EQ(state.PlayerState, Quit);
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(PlayerOnTheBus, CommandsWaitingInTheQueueRunOneAfterTheOther)
+{
+    FillPlaylist();
+    state.Gadgets.PlaylistView->SelectRow(0);
+    // Calls that arrive while a handler runs (here: before the loop gets
+    // to them) only queue; each is handled on its own pass.
+    Button(PlayButtonId);
+    Play(0.1);
+    ASSERT_EQ(state.PlayerState, Playing);
+    const std::size_t before = state.Queue.Size();
+    QDBusMessage pause = QDBusMessage::createMethodCall(BusName, ObjectPath, PlayerInterface, "Pause");
+    QDBusPendingCall pending = desktop->asyncCall(pause, 5000);
+    QElapsedTimer clock;
+    clock.start();
+    while (!pending.isFinished() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(pending.isFinished());
+    EXPECT_EQ(state.Queue.Size(), before + 1);
+    EXPECT_EQ(state.PlayerState, Playing);  // not yet
+    Serve();
+    EXPECT_EQ(state.PlayerState, Paused);
+}
+
+// The real program in a process of its own: the name appears, a refused
+// command shows its box, Quit ends it with exit code 0.
+TEST(TornaluxOnTheBus, RefusesWithTheButtonsBoxAndQuitsWithExitCodeZero)
+{
+    ASSERT_FALSE(qgetenv("TORNALUX_BINARY").isEmpty());
+    TempFolder runtime;
+    TempFolder data;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(data.Path()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    env.insert("TORNALUX_PRINT_DIALOGS", "1");
+    program.setProcessEnvironment(env);
+    program.start(QString::fromLocal8Bit(qgetenv("TORNALUX_BINARY")), {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QElapsedTimer clock;
+    clock.start();
+    while (!bus.interface()->isServiceRegistered(BusName).value() && clock.elapsed() < 30000)
+        QThread::msleep(50);
+    ASSERT_TRUE(bus.interface()->isServiceRegistered(BusName).value());
+
+    auto call = [&bus](const char* interface, const char* method) {
+        QDBusMessage reply =
+            bus.call(QDBusMessage::createMethodCall(BusName, ObjectPath, interface, method), QDBus::Block, 10000);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << method;
+    };
+    call(PlayerInterface, "PlayPause");
+    const QByteArray expected = QByteArray(ProductTitle) + "|No Song in List! pleas add a Song to Playlist.\n";
+    QByteArray output;
+    clock.restart();
+    while (!output.contains(expected) && clock.elapsed() < 15000) {
+        program.waitForReadyRead(100);
+        output += program.readAllStandardOutput();
+    }
+    EXPECT_EQ(output, expected);
+
+    call(RootInterface, "Quit");
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(bus.interface()->isServiceRegistered(BusName).value());
+}
+
+// Run with a session bus address that leads nowhere.
+TEST(WithoutBus, ThePlayerRunsAsBefore)
+{
+    ASSERT_TRUE(EngineInitManual(OutputRate));
+    {
+        RecordingDialogs dialogs;
+        GlobalState state;
+        state.Dialogs = &dialogs;
+        state.SetStartValues();
+        MainWindow window(state, "Tornalux  - 1.0 X86");
+        window.BuildListViews();
+        window.BuildGadgets();
+        MprisService service(state, &window);
+        EXPECT_FALSE(service.Registered());
+        EXPECT_FALSE(state.AfterTick);
+        Event tick;
+        tick.Kind = TimerEvent;
+        tick.Source = TickTimerId;
+        DispatchEvent(state, tick);
+        EXPECT_EQ(state.Gadgets.ActivityText->text(), "Song: No Information");
+        EXPECT_TRUE(dialogs.Messages.empty());
+    }
+    BASS_Free();
+}
+
+#include "MprisTest.moc"
