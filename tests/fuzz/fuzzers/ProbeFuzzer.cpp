@@ -1,7 +1,7 @@
 // libFuzzer target for the stream probe: our header readers, TagLib's fast
 // audio properties behind them and the ID3v1 block reader, on arbitrary
 // bytes under every extension.
-#include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/ProbeInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
