@@ -2,7 +2,8 @@
 // channels and the length, from a few hundred bytes at the head and tail of
 // the file. They claim only files whose headers are plainly well formed and
 // leave every other file to TagLib, so they change the answer for no file
-// that TagLib understood, only its cost.
+// that TagLib understood, only its cost. ASF files are the exception: TagLib
+// would read the same header fields, so what ours refuse is refused.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 // Cheap probe of a song file, opened once: our own header readers first,
 // which need two reads for nearly every file; TagLib's fast audio
 // properties (no decoding) over the same windows for every file they do
-// not claim.
+// not claim. Whatever the file's size, a probe reads a bounded amount of it.
 #include "engine/Probe.h"
 
 #include <algorithm>
@@ -49,6 +49,43 @@ std::unique_ptr<TagLib::File> OpenByExtension(TagLib::IOStream& stream, const st
     return nullptr;
 }
 
+// What TagLib may read of a file: its head, where the first frame or page
+// must be found, and its tail, where the last one and the tags are. TagLib
+// searches a file for a frame from end to end, and a large file that is
+// not what its name says (a FLAC named .mp3, zeros) froze the window for
+// seconds; a file it cannot place within these windows cannot be opened.
+class ProbeWindows : public SongBytes {
+public:
+    static constexpr uint64_t HeadBytes = 1 << 20;
+    static constexpr uint64_t TailBytes = 128 << 10;  // the last Ogg page, APE and ID3v1 tags
+
+    explicit ProbeWindows(SongBytes& file) : file_(file) {}
+
+    uint64_t Size() const override { return file_.Size(); }
+    bool ReadAt(uint64_t offset, void* out, size_t count) override
+    {
+        const uint64_t size = file_.Size();
+        if (offset > size || count > size - offset)
+            return false;
+        const uint64_t tailStart = size > TailBytes ? size - TailBytes : 0;
+        if (offset + count > HeadBytes && offset < tailStart)
+            return false;
+        return file_.ReadAt(offset, out, count);
+    }
+
+private:
+    SongBytes& file_;
+};
+
+// The ASF header object's identifier, which opens every WMA file.
+bool StartsAsAsf(SongBytes& bytes)
+{
+    static constexpr unsigned char HeaderObject[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                                       0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+    unsigned char start[sizeof HeaderObject];
+    return bytes.ReadAt(0, start, sizeof start) && std::equal(start, start + sizeof start, HeaderObject);
+}
+
 bool ReadProperties(TagLib::File* file, ProbeResult& result)
 {
     if (!file || !file->isValid() || !file->audioProperties())
@@ -87,14 +124,16 @@ ProbeResult ProbeWithTagLib(SongBytes& bytes, const std::string& name)
     SilenceTagLib();
     ProbeResult result;
     ReadId3v1(bytes, result);
-    SongBytesStream stream(bytes, name);
+    ProbeWindows windows(bytes);
+    SongBytesStream stream(windows, name);
     bool understood = false;
     if (auto file = OpenByExtension(stream, ReaderExtension(name)))
         understood = ReadProperties(file.get(), result);
     if (!understood) {
-        // Wrong or unknown extension: let the contents decide.
-        stream.seek(0);
-        TagLib::FileRef byContent(&stream, true, TagLib::AudioProperties::Fast);
+        // Wrong or unknown extension: let the contents decide. Without a
+        // name, as the parser for the name's extension has had its turn.
+        SongBytesStream unnamed(windows, "");
+        TagLib::FileRef byContent(&unnamed, true, TagLib::AudioProperties::Fast);
         understood = ReadProperties(byContent.file(), result);
     }
     if (!understood)
@@ -107,6 +146,15 @@ ProbeResult ProbeSongBytes(SongBytes& bytes, const std::string& name)
     ProbeResult result;
     if (ProbeHeaders(bytes, ReaderExtension(name), result))
         return result;
+    // TagLib's ASF reader takes the length and format from the same header
+    // objects as ours, and loops over the counts a damaged header claims (a
+    // 300-byte file cost it a second and 60 MB): an ASF file is ours to judge.
+    if (StartsAsAsf(bytes)) {
+        if (ProbeHeaders(bytes, "wma", result))
+            return result;
+        result.ErrorCode = BASS_ERROR_FILEFORM;
+        return result;
+    }
     return ProbeWithTagLib(bytes, name);
 }
 
