@@ -1,6 +1,8 @@
 // Ogg Vorbis: the identification packet on the first page gives rate and
 // channels; the granule position of the stream's last page is its length
-// in samples.
+// in samples. A granule that the file's size cannot hold (a damaged page
+// said 2^47, 101 years) is passed over for the page before it, where the
+// decoder's own estimate of the length comes from too.
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +13,10 @@
 namespace {
 constexpr size_t PageHeaderBytes = 27;
 constexpr uint64_t NoGranule = ~uint64_t(0);
+// A Vorbis packet gives at most 4096 frames (two halves of the longest
+// block) and takes at least two bytes of the file (one of data, one of
+// lacing): no bit rate gets more frames out of a byte.
+constexpr uint64_t MostFramesPerByte = 2048;
 
 bool IsPageStart(const unsigned char* p)
 {
@@ -31,7 +37,7 @@ uint64_t LastGranuleWithin(SongBytes& bytes, uint32_t serial, size_t span)
         if (!IsPageStart(page) || LittleEndian32(page + 14) != serial)
             continue;
         const uint64_t granule = LittleEndian64(page + 6);
-        if (granule != NoGranule)
+        if (granule != NoGranule && granule / MostFramesPerByte <= size)
             return granule;
     }
     return NoGranule;
@@ -71,7 +77,7 @@ bool ProbeOggVorbisHeaders(SongBytes& bytes, ProbeResult& result)
     if (channels == 0 || sampleRate == 0 || sampleRate > 768000)
         return false;
     const uint64_t granule = LastGranule(bytes, LittleEndian32(page + 14));
-    if (granule == NoGranule || granule > (uint64_t(1) << 48))
+    if (granule == NoGranule)
         return false;
     result.SampleRate = sampleRate;
     result.Channels = channels;

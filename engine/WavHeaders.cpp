@@ -1,5 +1,7 @@
 // RIFF WAVE: walk the chunks for "fmt " and "data"; plain PCM and float
-// samples only, with the data wholly inside the file.
+// samples only. A data size past the end of the file (0xFFFFFFFF from a
+// writer that streamed and never came back, or a file cut short) gives way
+// to what the file really holds, as the decoder plays that much.
 #include <cstdint>
 
 #include "engine/ByteOrder.h"
@@ -24,7 +26,7 @@ bool ProbeWavHeaders(SongBytes& bytes, ProbeResult& result)
         unsigned char chunk[8];
         if (!bytes.ReadAt(offset, chunk, sizeof chunk))
             return false;
-        const uint64_t size = LittleEndian32(chunk + 4);
+        uint64_t size = LittleEndian32(chunk + 4);
         const uint64_t body = offset + sizeof chunk;
         if (HasMark(chunk, "fmt ")) {
             unsigned char fmt[16];
@@ -39,9 +41,12 @@ bool ProbeWavHeaders(SongBytes& bytes, ProbeResult& result)
         } else if (HasMark(chunk, "data")) {
             const bool plainSamples = format == FormatPcm || format == FormatFloat || format == FormatExtensible;
             if (!haveFormat || !plainSamples || channels == 0 || channels > 32 || sampleRate == 0 ||
-                sampleRate > 768000 || bits == 0 || blockAlign != channels * ((bits + 7) / 8) ||
-                body + size > bytes.Size())
+                sampleRate > 768000 || bits == 0 || blockAlign != channels * ((bits + 7) / 8))
                 return false;
+            if (body + size > bytes.Size()) {
+                const uint64_t audioEnd = bytes.Size() - (result.HasId3v1 ? Id3v1BlockSize : 0);
+                size = audioEnd > body ? audioEnd - body : 0;
+            }
             result.SampleRate = sampleRate;
             result.Channels = channels;
             result.LengthFrames = size / blockAlign;

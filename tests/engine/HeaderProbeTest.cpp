@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/HeadTailFile.h"
@@ -147,6 +148,60 @@ TEST(HeaderProbeTest, WavLengthComesFromTheDataChunk)
     EXPECT_EQ(quick.LengthFrames, 11025u);
 }
 
+TEST(HeaderProbeTest, WavDataSizePastTheEndGivesWayToTheFilesOwnSize)
+{
+    const std::string wav = MakeWav(44100, 2, 0.5);  // 22050 frames of 4 bytes after a 44-byte header
+    std::string streamed = wav;
+    streamed.replace(40, 4, "\xFF\xFF\xFF\xFF");  // the size a streaming writer leaves
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        uint64_t Frames;
+        bool DecoderAgrees;  // ffmpeg decodes an ID3v1 block after the data as sound
+    };
+    const Case cases[] = {
+        {"size 0xFFFFFFFF", streamed, 22050, true},
+        {"size 0xFFFFFFFF, ID3v1 block after the data", streamed + MakeId3v1Block(Tag), 22050, false},
+        {"cut short in a frame", wav.substr(0, 44 + 4000 * 4 + 3), 4000, true},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = folder / "song.wav";
+        WriteFile(path, c.Bytes);
+        const ProbeResult probed = ProbeFile(path);
+        ASSERT_EQ(probed.ErrorCode, 0);
+        EXPECT_EQ(probed.SampleRate, 44100u);
+        EXPECT_EQ(probed.Channels, 2u);
+        EXPECT_EQ(probed.LengthFrames, c.Frames);
+        if (c.DecoderAgrees && DecodedFrames(path) >= 0) {
+            EXPECT_EQ(DecodedFrames(path), long(c.Frames));
+        }
+    }
+}
+
+TEST(HeaderProbeTest, OggLengthTheFileCannotHoldIsPassedOver)
+{
+    TempFolder folder;
+    const std::string path = folder / "song.ogg";
+    ASSERT_EQ(EncodeSong(path, {.Encoder = "libvorbis", .SampleRate = 44100, .Channels = 2, .Seconds = 2.3}), "");
+    std::string bytes = ReadFile(path);
+    const size_t last = bytes.rfind("OggS");
+    const size_t before = bytes.rfind("OggS", last - 1);
+    ASSERT_NE(before, std::string::npos);
+    uint64_t earlier = 0;
+    std::memcpy(&earlier, bytes.data() + before + 6, 8);
+    ASSERT_GT(earlier, 0u);
+    const uint64_t damaged = uint64_t(1) << 47;  // 101 years at 44.1 kHz
+    bytes.replace(last + 6, 8, reinterpret_cast<const char*>(&damaged), 8);
+    WriteFile(path, bytes);
+
+    const ProbeResult probed = ProbeFile(path);
+    ASSERT_EQ(probed.ErrorCode, 0);
+    EXPECT_EQ(probed.LengthFrames, earlier);
+    EXPECT_LT(probed.LengthFrames, uint64_t(2.3 * 44100));
+}
+
 TEST(HeaderProbeTest, FilesTheReadersCannotVouchForAreLeftToTagLib)
 {
     TempFolder folder;
@@ -154,8 +209,6 @@ TEST(HeaderProbeTest, FilesTheReadersCannotVouchForAreLeftToTagLib)
     ASSERT_EQ(EncodeSong(mp3Path, {.Encoder = "libmp3lame", .Seconds = 1.0}), "");
     const std::string mp3 = ReadFile(mp3Path);
     const std::string wav = MakeWav(44100, 2, 0.2);
-    std::string wavDataTooLong = wav;
-    wavDataTooLong[43] = '\x01';  // the data chunk's size reaches 16 MB past the end
 
     struct Case {
         const char* Name;
@@ -166,7 +219,6 @@ TEST(HeaderProbeTest, FilesTheReadersCannotVouchForAreLeftToTagLib)
         {"text named .mp3", "This is a text file, not a song.\n", "mp3"},
         {"junk before the first frame", std::string(7, '\x55') + mp3, "mp3"},
         {"a lone frame header and zeros", std::string("\xFF\xFB\x90\x00", 4) + std::string(1000, '\0'), "mp3"},
-        {"wav data past the end", wavDataTooLong, "wav"},
         {"wav contents named .ogg", wav, "ogg"},
         {"mp3 contents named .wma", mp3, "wma"},
         {"unknown extension", wav, "flac"},

@@ -276,12 +276,19 @@ TEST_F(PlaybackTest, SongDeletedWhilePlayingEndsWithoutHarm)
     EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED);
 }
 
-TEST_F(PlaybackTest, TruncatedSongsAreRefusedOrEndEarly)
+TEST_F(PlaybackTest, TruncatedSongsOpenAndEndWhereTheirDataEnds)
 {
-    // A WAV whose data stops short of its header's promise is refused.
-    WriteFile(Song(), wav_.substr(0, wav_.size() / 3));
-    EXPECT_EQ(Open(Song()), 0u);
-    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FILEFORM);
+    // A WAV whose data stops short of its header's promise has the length
+    // it holds, and plays that much.
+    const std::string cut = wav_.substr(0, wav_.size() / 3);
+    WriteFile(Song(), cut);
+    const HSTREAM wav = Open(Song());
+    ASSERT_NE(wav, 0u) << BASS_ErrorGetCode();
+    const QWORD held = (cut.size() - 44) / 4 * 4;
+    EXPECT_EQ(BASS_ChannelGetLength(wav, BASS_POS_BYTE), held);
+    ASSERT_TRUE(BASS_ChannelPlay(wav, 1));
+    EXPECT_NEAR(double(RenderUntilEnd(wav).size() / 2), double(held / 4), 1024);
+    EXPECT_EQ(BASS_ChannelIsActive(wav), BASS_ACTIVE_STOPPED);
 
     // A cut-off MP3 opens and ends where its data ends.
     const std::string mp3 = folder_ / "cut.mp3";
