@@ -4,6 +4,7 @@
 #include "ui/ListRows.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <QColor>
 #include <QStringList>
@@ -121,7 +122,9 @@ void RaiseLikes(GlobalState& state, SongList& list, int32_t amount, SongListView
         return;
     SongRecord* song = list.Select(row);
     if (song != nullptr) {
-        song->Likes += amount;
+        // The count stops at its largest value rather than wrap to the most
+        // negative one, which would send a favourite song to the end.
+        song->Likes = song->Likes > INT32_MAX - amount ? INT32_MAX : song->Likes + amount;
         StoreLikes(state, *song);
         view.SetRowText(row, SongRowText(*song, row, state.ExtendedView == 1, true));
     }

@@ -200,6 +200,21 @@ TEST_F(ListRowsTest, RaiseLikesNeedsASelectionAndACurrentSong)
     EXPECT_EQ(StoredColumn("likes"), (std::vector<std::string>{"0", "0"}));
 }
 
+TEST_F(ListRowsTest, LikesStopAtTheLargestCount)
+{
+    FillLibrary(1);
+    state.LibraryList.At(0)->Likes = INT32_MAX - 3;
+    libraryView->SelectRow(0);
+    RaiseLikes(state, state.LibraryList, 2, *libraryView);
+    EXPECT_EQ(state.LibraryList.At(0)->Likes, INT32_MAX - 1);
+    RaiseLikes(state, state.LibraryList, 5, *libraryView);
+    EXPECT_EQ(state.LibraryList.At(0)->Likes, INT32_MAX);
+    RaiseLikes(state, state.LibraryList, 1, *libraryView);
+    EXPECT_EQ(state.LibraryList.At(0)->Likes, INT32_MAX);
+    EXPECT_EQ(libraryView->CellText(0, 4), QStringLiteral("2147483647"));
+    EXPECT_EQ(StoredColumn("likes"), (std::vector<std::string>{"2147483647"}));
+}
+
 TEST_F(ListRowsTest, ScrollRowToTop)
 {
     window.resize(400, 300);
