@@ -2,6 +2,7 @@
 // after the row form changes, forgetting songs whose files are gone.
 #include "store/LoadLibrary.h"
 
+#include <dirent.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -47,24 +48,37 @@ int32_t ColumnRounded(sqlite3_stmt* row, int column)
     return RoundToInt32(sqlite3_column_double(row, column));
 }
 
-bool IsDirectory(const std::string& path)
+// An empty folder counts as away: the mount point a drive leaves behind
+// when it is unmounted is one.
+bool IsDirectoryWithEntries(const std::string& path)
 {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    DIR* folder = ::opendir(path.c_str());
+    if (folder == nullptr)
+        return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return found;
 }
 
 enum class FileState { Playable, Vanished, Keep };
 
 // Why a song's stream did not open: a song is forgotten only when its
-// folder is there and the file is not. A
-// missing folder (an unmounted drive), an empty file, a directory or a path
-// that cannot be examined keep their rows.
+// folder is there, holds files, and the file is not among them. A missing
+// or empty folder (an unmounted drive), an empty file, a directory or a
+// path that cannot be examined keep their rows.
 FileState ExamineFile(const std::string& folder, const std::string& fullPath)
 {
     struct stat info {};
     if (::stat(fullPath.c_str(), &info) == 0)
         return !S_ISDIR(info.st_mode) && info.st_size > 0 ? FileState::Playable : FileState::Keep;
-    if (errno == ENOENT && IsDirectory(folder))
+    if (errno == ENOENT && IsDirectoryWithEntries(folder))
         return FileState::Vanished;
     return FileState::Keep;
 }

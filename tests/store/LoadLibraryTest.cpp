@@ -136,7 +136,7 @@ TEST_F(LoadLibraryTest, ExtendedViewWritesExtendedRows)
     ExpectRowsMirrorTheList(true);
 }
 
-TEST_F(LoadLibraryTest, OnlyASongWhoseFolderIsThereAndFileIsGoneIsForgotten)
+TEST_F(LoadLibraryTest, OnlyASongWhoseFolderHoldsFilesButNotItsOwnIsForgotten)
 {
     const std::string folderA = Wav("A/", "same.wav");
     const std::string folderB = Wav("B/", "same.wav");
@@ -150,13 +150,18 @@ TEST_F(LoadLibraryTest, OnlyASongWhoseFolderIsThereAndFileIsGoneIsForgotten)
     // A pipe where a song was is kept like an empty file, and never waited on.
     FifoTrap pipe(folderA + "pipe.wav");
     Store(folderA, "pipe.wav");
+    // Songs at the root of a drive: its mount point stays, empty, while the
+    // drive is away.
+    const std::string mountPoint = Wav("Drive/", "root.wav");
+    Store(mountPoint, "root.wav");
+    std::filesystem::remove(mountPoint + "root.wav");
     std::filesystem::remove(folderA + "same.wav");
 
     Load();
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_EQ(LoadedNames(), std::vector<std::string>{"B/same.wav"});
     EXPECT_EQ(StoredNames(), (std::vector<StoredRow>{Name("B/same.wav"), Name("A/empty.wav"), Name("Unmounted/far.wav"),
-                                                     Name("A/dir.wav"), Name("A/pipe.wav")}));
+                                                     Name("A/dir.wav"), Name("A/pipe.wav"), Name("Drive/root.wav")}));
     ExpectRowsMirrorTheList(false);
     EXPECT_FALSE(pipe.Sprung());
 }
