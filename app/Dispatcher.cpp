@@ -61,6 +61,8 @@ void RunMainLoop(GlobalState& state)
         // Whatever the last event inserted is committed before the window
         // paints it, before the next handler runs and before the program ends.
         CommitPendingInserts(state);
+        if (state.Queue.TerminationRequested())
+            state.PlayerState = Quit;
         if (state.PlayerState == Quit)
             break;
         if (state.Queue.Empty())

@@ -20,6 +20,7 @@ void PollOnce(GlobalState& state);
 // "Add Song: " and the like) into ActivityText, then PollOnce.
 void ShowProgress(GlobalState& state, const QString& text);
 
-// Waits for events and dispatches them until PlayerState is 5, committing
-// pending inserts before every wait, every event and the return.
+// Waits for events and dispatches them until PlayerState is 5 or a
+// termination signal came, committing pending inserts before every wait,
+// every event and the return.
 void RunMainLoop(GlobalState& state);

@@ -30,9 +30,7 @@ TerminationSignals::TerminationSignals(EventQueue& queue) : queue_(queue)
         char buffer[16];
         while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
         }
-        Event close;
-        close.Kind = CloseWindowEvent;
-        queue_.Post(close);
+        queue_.RequestTermination();
     });
     struct sigaction action{};
     action.sa_handler = OnSignal;

@@ -1,5 +1,6 @@
-// SIGTERM and SIGINT become a close request in the program's queue, so a
-// killed Tornalux still shuts down in order and ends with exit code 0.
+// SIGTERM and SIGINT become a termination request in the program's queue,
+// which no poll discards, so a killed Tornalux still shuts down in order and
+// ends with exit code 0.
 #pragma once
 
 #include <QObject>

@@ -1,9 +1,17 @@
-// The queue's merge rule, PollOnce never dispatching, and the close request.
+// The queue's merge rule, PollOnce never dispatching, the close request and
+// the termination signal.
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
 
 #include "app/Dispatcher.h"
 #include "app/EventQueue.h"
 #include "app/GlobalState.h"
+#include "app/TerminationSignals.h"
 
 namespace {
 
@@ -77,4 +85,33 @@ TEST(MainLoop, EndsAfterTheEventThatSetsQuit)
     RunMainLoop(state);
     EXPECT_EQ(state.PlayerState, Quit);
     EXPECT_EQ(state.Queue.Size(), 1u);  // the loop stopped right after the close
+}
+
+TEST(MainLoop, TerminationSignalOutlivesALongOperationsPollsAndEndsTheLoop)
+{
+    GlobalState state;
+    state.SetStartValues();
+    TerminationSignals termination(state.Queue);
+    ::raise(SIGTERM);
+    // An import polls once per song and discards the events it takes; the
+    // signal reaches Qt during one of these polls.
+    QElapsedTimer importing;
+    importing.start();
+    for (int song = 0; importing.elapsed() < 100; ++song) {
+        state.Queue.Post(MakeEvent(GadgetEvent, song));
+        PollOnce(state);
+        QThread::msleep(2);
+    }
+    EXPECT_EQ(state.PlayerState, NoSongLoaded);  // the import itself runs on
+
+    // Only a safety net should the request be lost: the loop would wait for
+    // good. A close request of its own would end it, so tell them apart.
+    bool lost = false;
+    QTimer::singleShot(10000, [&] {
+        lost = true;
+        state.Queue.Post(MakeEvent(CloseWindowEvent, 0));
+    });
+    RunMainLoop(state);
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(state.PlayerState, Quit);
 }
