@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -44,6 +47,9 @@ struct GlobalState {
     std::shared_ptr<MusicDatabase> Database;
     // Songs inserted in Database's open transaction, kept until it commits.
     std::vector<SongRecord> PendingInserts;
+    // While an import runs (store/DatabaseSlot.h): the query errors it has
+    // shown, each once, however many songs fail alike (a full disk).
+    std::optional<std::set<std::string>> ImportQueryErrors;
     // Random song picks; seeded once from the clock at start-up.
     std::mt19937 Random;
     // Called at the end of every tick of the tick timer, when one is set:

@@ -15,6 +15,7 @@
 #include "songs/ScanFolder.h"
 #include "songs/SongList.h"
 #include "songs/TagText.h"
+#include "store/DatabaseSlot.h"
 #include "ui/Dialogs.h"
 #include "ui/SongListView.h"
 
@@ -107,8 +108,10 @@ void HandleDrop(GlobalState& state, const Event& event)
     }
     if (event.Kind != GadgetDropEvent)
         return;
-    if (event.Source == PlaylistViewId && !event.DropIsFiles)
+    if (event.Source == PlaylistViewId && !event.DropIsFiles) {
         DropOnPlaylist(state, event.DropText);
-    else if (event.Source == LibraryViewId && event.DropIsFiles)
+    } else if (event.Source == LibraryViewId && event.DropIsFiles) {
+        const ImportErrorsOnce import(state);
         DropOnLibrary(state, event.DropText);
+    }
 }

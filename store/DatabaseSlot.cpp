@@ -38,8 +38,24 @@ void CloseDatabase(GlobalState& state)
     state.Database.reset();
 }
 
+ImportErrorsOnce::ImportErrorsOnce(GlobalState& state) : state_(state), outermost_(!state.ImportQueryErrors)
+{
+    if (outermost_)
+        state_.ImportQueryErrors.emplace();
+}
+
+ImportErrorsOnce::~ImportErrorsOnce()
+{
+    if (!outermost_)
+        return;
+    CommitPendingInserts(state_);
+    state_.ImportQueryErrors.reset();
+}
+
 void ShowQueryError(GlobalState& state, const std::string& message)
 {
+    if (state.ImportQueryErrors && !state.ImportQueryErrors->insert(message).second)
+        return;
     ShowMessage(state, QStringLiteral("Error"),
                 QStringLiteral("Can't execute the query: ") + QString::fromStdString(message));
 }

@@ -30,6 +30,22 @@ void CloseDatabase(GlobalState& state);
 // query: " and SQLite's message.
 void ShowQueryError(GlobalState& state, const std::string& message);
 
+// An import (a drop on the library) for the query error boxes: while it
+// lasts each error text is shown once, however many songs fail with it: a
+// disk that fills fails every song that follows. It ends by committing the
+// import's last inserts, whose failures belong to it too.
+class ImportErrorsOnce {
+public:
+    explicit ImportErrorsOnce(GlobalState& state);
+    ~ImportErrorsOnce();
+    ImportErrorsOnce(const ImportErrorsOnce&) = delete;
+    ImportErrorsOnce& operator=(const ImportErrorsOnce&) = delete;
+
+private:
+    GlobalState& state_;
+    bool outermost_;
+};
+
 // Runs one statement; on failure shows ShowQueryError's box and returns false.
 bool ExecuteStatement(GlobalState& state, MusicDatabase& database, const char* sql,
                       const std::vector<SqlValue>& values = {});

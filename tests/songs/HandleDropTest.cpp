@@ -93,6 +93,31 @@ TEST_F(HandleDropTest, FolderScanGoesByNameOrderDepthFirst)
     EXPECT_EQ(state.LibraryList.At(4)->FolderPath, album + "Disc 2/");
 }
 
+TEST_F(HandleDropTest, AFullDiskSaysSoOncePerImport)
+{
+    // Every insert fails as on a full disk; the songs are imported all the same.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER full BEFORE INSERT ON Music "
+                               "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string first = MakeFolder("first"), second = MakeFolder("second");
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
+        WriteFile(first + name, "x");
+    WriteFile(second + "e.wav", "x");
+
+    DropFiles(first);
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Can't execute the query: database or disk is full"});
+    EXPECT_EQ(state.LibraryList.Size(), 4);
+    DropFiles(second + "e.wav");  // another import says it again
+    EXPECT_EQ(dialogs.Texts(), QStringList({"Can't execute the query: database or disk is full",
+                                            "Can't execute the query: database or disk is full"}));
+    EXPECT_EQ(libraryView->RowCount(), 5);
+    EXPECT_TRUE(StoredColumn("filename").empty());
+}
+
 TEST_F(HandleDropTest, SingleFileDropsCheckTheExtensionAsFound)
 {
     WriteFile(folder / "a.MP3", "junk");
