@@ -65,8 +65,12 @@ void RunMainLoop(GlobalState& state)
             state.PlayerState = Quit;
         if (state.PlayerState == Quit)
             break;
-        if (state.Queue.Empty())
+        if (state.Queue.Empty()) {
+            // Whatever the handlers committed goes into the database file
+            // before the program idles (after an import, a like, a delete).
+            StoreInTheFile(state);
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         // Window traffic that raised no event of ours wakes the wait too and
         // does nothing here.
         if (auto event = state.Queue.Take())

@@ -20,7 +20,8 @@ void ShowMessage(GlobalState& state, const QString& text)
 
 void ShowMessage(GlobalState& state, const QString& title, const QString& text)
 {
-    CommitPendingInserts(state);
+    // A box may stay open for long: what it shows is in the file first.
+    StoreInTheFile(state);
     if (state.Dialogs != nullptr)
         state.Dialogs->ShowMessage(title, text);
 }

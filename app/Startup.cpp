@@ -22,6 +22,7 @@
 #include "engine/Engine.h"
 #include "mpris/MprisService.h"
 #include "playback/AudioErrorText.h"
+#include "store/DatabaseSlot.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
 #include "ui/Dialogs.h"
@@ -61,6 +62,8 @@ void Shutdown(GlobalState& state)
             state.Gadgets.LibraryView->RemoveAllRows();
     }
     state.PlayerState = NoSongLoaded;
+    // Committed, checkpointed and closed: the database file alone holds it all.
+    CloseDatabase(state);
     BASS_Free();
 }
 

@@ -9,6 +9,7 @@
 #include "app/GlobalState.h"
 #include "songs/SongRecord.h"
 #include "store/DatabaseSlot.h"
+#include "store/MusicDatabase.h"
 #include "store/MusicStatements.h"
 
 namespace {
@@ -65,7 +66,16 @@ void CommitPendingInserts(GlobalState& state)
     }
     if (database->Execute("COMMIT")) {
         state.PendingInserts.clear();
+        if (database->CheckpointDue())
+            database->Checkpoint();
         return;
     }
     RollBackAndReplay(state, *database);
+}
+
+void StoreInTheFile(GlobalState& state)
+{
+    CommitPendingInserts(state);
+    if (state.Database)
+        state.Database->Checkpoint();
 }

@@ -23,4 +23,11 @@ struct SongRecord;
 void AddToBatch(GlobalState& state, MusicDatabase& database, const SongRecord& record);
 
 // Commits the open batch, if any; on failure stores its songs one by one.
+// During a long import the commits are checkpointed twice a second.
 void CommitPendingInserts(GlobalState& state);
+
+// Commits, then checkpoints what the connection wrote into the database file
+// itself: the one file a backup copies then holds every committed song. For
+// the moments the program may stay idle: before the main loop waits, before
+// a message box, at shutdown.
+void StoreInTheFile(GlobalState& state);

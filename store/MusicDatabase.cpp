@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <utility>
 
 Statement::~Statement()
@@ -40,25 +41,100 @@ void MatchJournalModes(const std::string& path)
     }
 }
 
+// Without SQLITE_OPEN_CREATE a missing file fails to open, as it must.
+sqlite3* OpenConnection(const std::string& name, int flags)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// Sets the journal mode and reads the schema through it; SQLite's result
+// code, or SQLITE_CANTOPEN when the mode did not take.
+int UseJournal(sqlite3* db, const char* mode)
+{
+    const std::string sql = std::string("PRAGMA journal_mode=") + mode;
+    std::string taken;
+    const int set = sqlite3_exec(
+        db, sql.c_str(),
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "";
+            return 0;
+        },
+        &taken, nullptr);
+    if (set != SQLITE_OK)
+        return set;
+    if (taken != mode)
+        return SQLITE_CANTOPEN;
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+// The failures of a journal whose files cannot be made or written.
+bool JournalCannotWork(int result)
+{
+    const int primary = result & 0xFF;
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_FULL ||
+           primary == SQLITE_IOERR;
+}
+
+// A URI that opens `path` read-only without locks or side files, for a WAL
+// database in a folder where they cannot be made.
+std::string ImmutableUri(const std::string& path)
+{
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            static const char hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// A connection for a database whose WAL cannot work. The default journal
+// when the file is not in WAL mode yet; otherwise only reading: with the
+// -wal and -shm files that are there, or else the file as it stands.
+sqlite3* OpenWithoutWal(sqlite3* db, const std::string& path)
+{
+    if (UseJournal(db, "delete") == SQLITE_OK)
+        return db;
+    sqlite3_close_v2(db);
+    db = OpenConnection(path, SQLITE_OPEN_READONLY);
+    if (db != nullptr && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return db;
+    sqlite3_close_v2(db);
+    return OpenConnection(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
 }  // namespace
 
 std::unique_ptr<MusicDatabase> MusicDatabase::Open(const std::string& path)
 {
     MatchJournalModes(path);
-    sqlite3* db = nullptr;
-    // Without SQLITE_OPEN_CREATE a missing file fails to open, as it must.
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
+    sqlite3* db = OpenConnection(path, SQLITE_OPEN_READWRITE);
+    if (db == nullptr)
         return nullptr;
-    }
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         sqlite3_close_v2(db);
         return nullptr;
     }
-    // Best effort: a file that is not a database, read-only or locked keeps
-    // its journal mode, and its statements then report the fault themselves.
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // WAL needs its -wal and -shm files next to the database; a read-only
+    // folder or a full disk refuses them, and then every statement failed
+    // and the library showed empty. Other faults (a file that is not a
+    // database, a lock) keep the connection: its statements report them.
+    if (JournalCannotWork(UseJournal(db, "wal"))) {
+        db = OpenWithoutWal(db, path);
+        if (db == nullptr)
+            return nullptr;
+    }
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     return std::unique_ptr<MusicDatabase>(new MusicDatabase(db, path, info.st_dev, info.st_ino));
 }
@@ -133,10 +209,38 @@ bool MusicDatabase::Execute(const char* sql, const std::vector<SqlValue>& values
     const bool done = result == SQLITE_DONE;
     if (!done)
         KeepError();
+    else if (!sqlite3_stmt_readonly(statement))
+        written_ = true;
     sqlite3_reset(statement);
     // The bound texts belong to the caller; drop them before it lets go.
     sqlite3_clear_bindings(statement);
     return done;
+}
+
+namespace {
+// Twice a second during an import: each checkpoint syncs both files.
+constexpr std::chrono::milliseconds CheckpointInterval(500);
+}
+
+void MusicDatabase::Checkpoint()
+{
+    if (!written_ || InTransaction())
+        return;
+    // One that failed (a full disk) is not tried again at once: the idle
+    // main loop asks a hundred times a second.
+    const auto now = std::chrono::steady_clock::now();
+    if (checkpointFailed_ && now - lastCheckpoint_ < CheckpointInterval)
+        return;
+    // PASSIVE copies all of it: no other connection reads or writes here.
+    checkpointFailed_ =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK;
+    written_ = checkpointFailed_;
+    lastCheckpoint_ = now;
+}
+
+bool MusicDatabase::CheckpointDue() const
+{
+    return written_ && std::chrono::steady_clock::now() - lastCheckpoint_ >= CheckpointInterval;
 }
 
 Statement MusicDatabase::Prepare(const char* sql)

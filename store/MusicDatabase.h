@@ -8,11 +8,15 @@
 // file deleted or replaced while the program runs is noticed as before.
 // Journaling is WAL with synchronous=NORMAL: a committed row survives a
 // crash of the program (not necessarily a power cut). Inserts are committed
-// in batches (store/InsertBatch.h).
+// in batches (store/InsertBatch.h), and what is committed is checkpointed
+// into the database file soon after, so that the one file holds it all.
+// Where WAL cannot work (its side files cannot be made: a read-only folder,
+// a full disk) the connection uses the default journal, or only reads.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +78,13 @@ public:
     // Prepares a statement that the caller steps itself (not kept).
     Statement Prepare(const char* sql);
 
+    // Copies every committed page from the -wal file into the database file
+    // (nothing to do when no statement has written since the last time, or
+    // while a transaction is open). CheckpointDue: written, and the last
+    // checkpoint was long enough ago to do another during an import.
+    void Checkpoint();
+    bool CheckpointDue() const;
+
     // SQLite's message for the last failure of this connection.
     const std::string& ErrorMessage() const { return error_; }
     sqlite3* Handle() const { return db_; }
@@ -89,4 +100,7 @@ private:
     ino_t inode_ = 0;
     std::string error_;
     std::map<std::string, Statement, std::less<>> statements_;
+    bool written_ = false;  // since the last checkpoint
+    bool checkpointFailed_ = false;
+    std::chrono::steady_clock::time_point lastCheckpoint_ = std::chrono::steady_clock::now();
 };

@@ -2,9 +2,15 @@
 // are forgotten and which are kept; the failures.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include <QLabel>
 
@@ -246,6 +252,58 @@ TEST_F(LoadLibraryTest, FailuresLeaveListAndViewUnchanged)
     EXPECT_EQ(list.Size(), 0);
     EXPECT_EQ(view.RowCount(), 0);
     EXPECT_FALSE(state.Database);
+}
+
+TEST_F(LoadLibraryTest, LoadsWhereTheWalFilesCannotBeMade)
+{
+    const std::string folder = Wav("A/", "one.wav");
+    Store(folder, "one.wav");
+    Store(Wav("A/", "two.wav"), "two.wav");
+    CloseDatabase(state);  // checkpointed: the file holds both, in WAL mode
+    const std::string dataFolder = std::filesystem::path(Path()).parent_path().string();
+
+    struct Case {
+        const char* Name;
+        std::function<void()> Limit;  // run in the loading process
+    };
+    const std::vector<Case> cases = {
+        {"read-only data folder",
+         [&] {
+             // Root writes anywhere: load as nobody, for whom the modes count.
+             if (::geteuid() == 0 && ::setuid(65534) != 0)
+                 ::_exit(90);
+         }},
+        {"full disk",
+         [] {
+             // No file may grow past 16 KB: the -shm file needs 32.
+             ::signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{16 * 1024, 16 * 1024};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         }},
+    };
+    // Everyone may reach the songs and the database; nobody may add files
+    // to the data folder in the first case.
+    for (const std::string& path : {home.Path(), music.Path(), folder, dataFolder + "/..", dataFolder})
+        ::chmod(path.c_str(), 0755);
+    ::chmod(Path().c_str(), 0666);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ::chmod(dataFolder.c_str(), std::string(c.Name) == "full disk" ? 0755 : 0555);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            c.Limit();
+            Load();
+            ::_exit(dialogs.Messages.empty() ? list.Size() : 100);
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        std::filesystem::remove(Path() + "-shm");
+        std::filesystem::remove(Path() + "-wal");
+    }
+    ::chmod(dataFolder.c_str(), 0755);
 }
 
 TEST_F(LoadLibraryTest, WorksWithoutAnActivityText)

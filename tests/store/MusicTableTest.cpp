@@ -16,7 +16,10 @@
 #include <thread>
 #include <utility>
 
+#include <QTimer>
+
 #include "app/Dispatcher.h"
+#include "app/Event.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
 #include "store/InsertBatch.h"
@@ -373,6 +376,39 @@ TEST_F(MusicTable, InsertsWaitInABatchUntilSomethingCouldShowOrReadThem)
         stored += 2;
         EXPECT_EQ(QueryRows(Path(), "SELECT filename FROM Music").size(), stored);
     }
+}
+
+TEST_F(MusicTable, CommittedSongsReachTheDatabaseFileItself)
+{
+    // What a backup of the one file holds, its -wal file left behind.
+    const auto rowsInACopy = [this] {
+        const std::string copy = home.Path() + "backup.sqlite";
+        std::filesystem::copy_file(Path(), copy, std::filesystem::copy_options::overwrite_existing);
+        const std::size_t rows = QueryRows(copy, "SELECT filename FROM Music").size();
+        std::filesystem::remove(copy + "-wal");
+        std::filesystem::remove(copy + "-shm");
+        return rows;
+    };
+    CreateDatabase(state);
+    // A long import: its commits reach the file as it goes.
+    InsertSong(state, MakeSong("/music/", "a.mp3"));
+    WaitOneFrame();
+    PollOnce(state);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    InsertSong(state, MakeSong("/music/", "b.mp3"));
+    WaitOneFrame();
+    PollOnce(state);
+    EXPECT_EQ(rowsInACopy(), 2u);
+
+    // The import is over and the program idles: all of it is in the file.
+    InsertSong(state, MakeSong("/music/", "c.mp3"));
+    QTimer::singleShot(50, [this] {
+        Event close;
+        close.Kind = CloseWindowEvent;
+        state.Queue.Post(close);
+    });
+    RunMainLoop(state);
+    EXPECT_EQ(rowsInACopy(), 3u);
 }
 
 TEST_F(MusicTable, FailingBatchIsStoredAgainSongBySongWithABoxForEachRefusedSong)
