@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTimerEvent>
 
 #include "app/GlobalState.h"
@@ -131,10 +132,12 @@ QLabel* MakeText(QWidget* parent, const char* objectName, int number, const QStr
     return text;
 }
 
-// The arrow keys of a focused volume or pan bar: left and down lower it,
-// right and up raise it, Home and End go to its ends. Each is one scroll
-// action, as a click on the bar's arrow is. (A scroll bar of its own reads
-// the horizontal arrows the other way round.)
+// The keyboard on the volume and pan bars. The arrow keys of a focused bar:
+// left and down lower it, right and up raise it, Home and End go to its
+// ends. Each is one scroll action, as a click on the bar's arrow is. (A
+// scroll bar of its own reads the horizontal arrows the other way round.)
+// The style draws no focus on a scroll bar, so a focused bar gets a focus
+// frame over its own picture.
 class BarKeys : public QObject {
 public:
     using QObject::QObject;
@@ -142,6 +145,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Paint)
+            return PaintWithFocusFrame(static_cast<QWidget*>(watched), event);
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
@@ -169,6 +174,24 @@ protected:
         static_cast<QAbstractSlider*>(watched)->triggerAction(action);
         return true;
     }
+
+private:
+    bool PaintWithFocusFrame(QWidget* bar, QEvent* event)
+    {
+        if (painting_ || !bar->hasFocus())
+            return false;
+        painting_ = true;
+        QCoreApplication::sendEvent(bar, event);  // the bar paints itself
+        painting_ = false;
+        QPainter painter(bar);
+        QStyleOptionFocusRect option;
+        option.initFrom(bar);
+        option.rect = bar->rect().adjusted(1, 1, -1, -1);
+        bar->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, bar);
+        return true;
+    }
+
+    bool painting_ = false;
 };
 
 QScrollBar* MakeScrollBar(QWidget* parent, EventQueue& queue, const char* objectName, int number,

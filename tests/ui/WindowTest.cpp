@@ -627,6 +627,19 @@ TEST_F(WindowTest, VolumeAndPanBarsMoveWithTheArrowKeysButAClickLeavesTheFocus)
         EXPECT_EQ(events[0].Kind, GadgetEvent);
         EXPECT_EQ(events[0].Source, c.number);
     }
+    // A focused bar shows it has the focus, which the style alone does not.
+    QScrollBar* volume = state.Gadgets.VolumeBar;
+    state.Gadgets.LibraryView->setFocus();
+    QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(state.Gadgets.LibraryView, &backtab);
+    ASSERT_TRUE(volume->hasFocus());
+    const QImage focused = volume->grab().toImage();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(volume, &tab);
+    ASSERT_FALSE(volume->hasFocus());
+    const QImage unfocused = volume->grab().toImage();
+    EXPECT_NE(focused, unfocused);
+    TakeAll();
     // The mouse moves a bar without taking the focus from a list view, so the
     // Delete key still means that view.
     state.Gadgets.LibraryView->setFocus();
