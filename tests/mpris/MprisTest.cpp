@@ -157,6 +157,17 @@ protected:
         for (int i = 0; i < 20; ++i)
             Serve();
     }
+    // Serves until `done` holds or five seconds pass: a signal goes through
+    // the bus daemon, a process of its own that a busy machine may delay.
+    template <typename Done>
+    bool ServeUntil(Done done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 5000)
+            Serve();
+        return done();
+    }
     void Tick()
     {
         Event tick;
@@ -274,6 +285,7 @@ TEST_F(PlayerOnTheBus, PlaysPausesSkipsSeeksAndStopsThroughTheHandlers)
     EXPECT_EQ(state.PlayerState, Playing);
     EXPECT_EQ(state.PlayingIndex, 0);
     Play(0.5);
+    ServeUntil([this] { return !recorder.Changes.empty(); });
     EXPECT_EQ(Player("PlaybackStatus").toString(), "Playing");
     QVariantMap metadata = Metadata();
     EXPECT_EQ(metadata.value("xesam:title").toString(), "Song 1");
@@ -303,6 +315,7 @@ TEST_F(PlayerOnTheBus, PlaysPausesSkipsSeeksAndStopsThroughTheHandlers)
     EXPECT_EQ(state.Gadgets.VolumeBar->value(), 30);
     EXPECT_EQ(state.Gadgets.StatusFields[0]->text(), "Volumen: 30");
     Play(0.1);
+    ServeUntil([this] { return !recorder.Changes.empty(); });
     ASSERT_EQ(recorder.Changes.size(), 1u);
     EXPECT_DOUBLE_EQ(recorder.Changes[0].value("Volume").toDouble(), 0.3);
 
@@ -315,6 +328,7 @@ TEST_F(PlayerOnTheBus, PlaysPausesSkipsSeeksAndStopsThroughTheHandlers)
     Play(0.1);
     EXPECT_EQ(state.Playlist.Current()->PositionSeconds, 0);
     EXPECT_EQ(Player("Position").toLongLong(), 0);
+    ServeUntil([this] { return !recorder.SeekedTo.empty(); });
     EXPECT_EQ(recorder.SeekedTo, std::vector<qlonglong>{0});
     // Another song's id, or a place past the end, is no seek.
     Call(PlayerInterface, "SetPosition", {QVariant::fromValue(QDBusObjectPath("/wrong/track")), qlonglong(3000000)});
@@ -355,6 +369,7 @@ TEST_F(PlayerOnTheBus, PlaysPausesSkipsSeeksAndStopsThroughTheHandlers)
     EXPECT_EQ(state.Gadgets.PlaylistView->SelectedRowIndex(), 1);
     Play(0.1);
     EXPECT_EQ(Metadata().value("xesam:title").toString(), "Song 2");
+    ServeUntil([this] { return !recorder.Changes.empty(); });
     ASSERT_FALSE(recorder.Changes.empty());
     EXPECT_EQ(qdbus_cast<QVariantMap>(recorder.Changes.back().value("Metadata")).value("xesam:title").toString(),
               "Song 2");
