@@ -94,11 +94,11 @@ TEST(MainLoop, TerminationSignalOutlivesALongOperationsPollsAndEndsTheLoop)
     TerminationSignals termination(state.Queue);
     ::raise(SIGTERM);
     // An import polls once per song and discards the events it takes; the
-    // signal reaches Qt during one of these polls.
+    // signal reaches Qt during one of these polls, and the next would take
+    // a close request.
     QElapsedTimer importing;
     importing.start();
-    for (int song = 0; importing.elapsed() < 100; ++song) {
-        state.Queue.Post(MakeEvent(GadgetEvent, song));
+    while (importing.elapsed() < 100) {
         PollOnce(state);
         QThread::msleep(2);
     }
