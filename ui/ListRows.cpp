@@ -64,9 +64,10 @@ int32_t SelectedRow(GlobalState& state, SongListView& view)
 
 void ScrollRowToTop(SongListView& view, int32_t row)
 {
+    // Row 0 has no row above it to scroll by: the view stays as it is.
     if (row <= 0)
         return;
-    view.ScrollByPixels(view.RowTopOffset(row - 1));
+    view.ShowRowAtTop(row);
 }
 
 int32_t RemoveSongRow(GlobalState& state, SongList& list, int32_t row, SongListView& view)

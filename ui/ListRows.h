@@ -19,7 +19,7 @@ void AddSongRow(const SongRecord& song, int32_t position, bool extended, SongLis
                 bool numbered);
 // The selected row, -1 when none; "List empty" and 0 for a view without rows.
 int32_t SelectedRow(GlobalState& state, SongListView& view);
-// Makes `row` the top visible row; row 0 does not scroll.
+// Makes `row` the first row shown, in full; row 0 does not scroll.
 void ScrollRowToTop(SongListView& view, int32_t row);
 int32_t RemoveSongRow(GlobalState& state, SongList& list, int32_t row, SongListView& view);
 void DeleteSelectedSong(GlobalState& state, SongList& list, SongListView& view, bool fromDatabase);

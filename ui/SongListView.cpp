@@ -80,7 +80,18 @@ QString SongListView::CellText(int row, int column) const
 
 void SongListView::RemoveRow(int row)
 {
+    const int selected = SelectedRowIndex();
     model_->RemoveRow(row);
+    // When the current row goes, Qt makes its neighbour current and selects
+    // it: a row the user never chose, which the next Delete would remove.
+    const int wanted = selected == row ? -1 : selected > row ? selected - 1 : selected;
+    if (SelectedRowIndex() == wanted)
+        return;
+    if (wanted < 0)
+        clearSelection();
+    else
+        selectionModel()->select(model_->index(wanted, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void SongListView::RemoveAllRows()
@@ -129,29 +140,26 @@ void SongListView::SelectRow(int row)
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void SongListView::ScrollByPixels(int pixels)
+void SongListView::ShowRowAtTop(int row)
 {
     model_->FlushAppends();
-    executeDelayedItemsLayout();
-    QScrollBar* bar = verticalScrollBar();
-    bar->setValue(bar->value() + pixels);
-}
-
-int SongListView::RowTopOffset(int row) const
-{
-    model_->FlushAppends();
-    const int headerHeight = header()->isHidden() ? 0 : header()->height();
     if (row < 0 || row >= model_->rowCount())
-        return headerHeight;
-    const_cast<SongListView*>(this)->executeDelayedItemsLayout();
-    return headerHeight + visualRect(model_->index(row, 0)).top();
+        return;
+    executeDelayedItemsLayout();
+    scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
 }
 
 int SongListView::TopVisibleRow() const
 {
     model_->FlushAppends();
     const_cast<SongListView*>(this)->executeDelayedItemsLayout();
-    return indexAt(QPoint(1, 1)).row();
+    const QModelIndex top = indexAt(QPoint(1, 0));
+    if (!top.isValid())
+        return -1;
+    // A row cut off by the top edge is not shown in full; the next one is.
+    if (visualRect(top).top() < 0)
+        return top.row() + 1 < model_->rowCount() ? top.row() + 1 : -1;
+    return top.row();
 }
 
 void SongListView::AddColumn(const QString& title, int width)

@@ -29,6 +29,8 @@ public:
     void SetRowText(int row, const QString& rowText);
     QString RowText(int row) const;
     QString CellText(int row, int column) const;
+    // Removes the row; the selection stays on the row the user chose, and
+    // goes with it when it is the one removed.
     void RemoveRow(int row);
     void RemoveAllRows();
     // Colours of one cell; columns the view does not have are skipped.
@@ -39,10 +41,10 @@ public:
     bool IsRowSelected(int row) const;
     int SelectedRowIndex() const;  // the selected row (the view allows one), -1 when none
     void SelectRow(int row);  // selects and focuses, replacing any selection; no event
-    // Scrolls so that the content moves up by `pixels` from the top.
-    void ScrollByPixels(int pixels);
-    // Offset of the row's top edge from the top of the client area, header included.
-    int RowTopOffset(int row) const;
+    // Scrolls so that the row is the first one shown, in full (as far as the
+    // rows below it allow).
+    void ShowRowAtTop(int row);
+    // The first row shown in full; -1 when there is none.
     int TopVisibleRow() const;
 
     void AddColumn(const QString& title, int width);

@@ -60,8 +60,7 @@ TEST_F(NextSong, TheNextRowIsScrolledToTheTop)
     ASSERT_EQ(playlistView->TopVisibleRow(), 0);
     Tick();
     ASSERT_EQ(state.PlayingIndex, 9);
-    EXPECT_GE(playlistView->TopVisibleRow(), 8);
-    EXPECT_LE(playlistView->TopVisibleRow(), 9);
+    EXPECT_EQ(playlistView->TopVisibleRow(), 9);  // first, and shown in full
     EXPECT_TRUE(playlistView->IsRowSelected(9));
 }
 

@@ -373,6 +373,43 @@ TEST_F(EndToEnd, ExtendedViewTwiceAndResetDatabaseWhilePlaying)
     EXPECT_TRUE(restarted.dialogs.Messages.empty());
 }
 
+// Delete removes the chosen row and leaves no row selected: pressed again it
+// removes nothing, in the library (view and table) and in the playlist.
+TEST_F(EndToEnd, DeletePressedTwiceRemovesOnlyTheChosenSong)
+{
+    Program program;
+    GlobalState& state = program.state;
+    SongListView* library = state.Gadgets.LibraryView;
+    SongListView* playlist = state.Gadgets.PlaylistView;
+    program.DropFiles(music.Path() + "Album");
+    for (int row = 0; row < 3; ++row)
+        program.DoubleClick(library, row);
+    ASSERT_EQ(library->RowCount(), 4);
+    ASSERT_EQ(playlist->RowCount(), 3);
+
+    struct Case {
+        const char* Name;
+        SongListView* View;
+        const SongList& List;
+    };
+    for (const Case& c : {Case{"library", library, state.LibraryList}, Case{"playlist", playlist, state.Playlist}}) {
+        SCOPED_TRACE(c.Name);
+        std::vector<QString> rows = RowTexts(*c.View);
+        c.View->setFocus();
+        c.View->SelectRow(1);
+        program.Menu(DeleteKeyId);
+        EXPECT_EQ(c.View->SelectedRowIndex(), -1);
+        program.Menu(DeleteKeyId);
+        rows.erase(rows.begin() + 1);
+        EXPECT_EQ(RowTexts(*c.View), rows);
+        EXPECT_EQ(c.List.Size(), static_cast<int32_t>(rows.size()));
+        EXPECT_EQ(c.View->SelectedRowIndex(), -1);
+    }
+    EXPECT_TRUE(program.dialogs.Messages.empty());
+    Program restarted;  // the table lost the one song too
+    EXPECT_EQ(restarted.state.LibraryList.Size(), 3);
+}
+
 TEST_F(EndToEnd, DeleteKeyByFocusAndRowDragOntoThePlaylist)
 {
     Program program;

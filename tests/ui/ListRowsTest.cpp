@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QHeaderView>
 
 #include <string>
 
@@ -215,25 +216,24 @@ TEST_F(ListRowsTest, LikesStopAtTheLargestCount)
     EXPECT_EQ(StoredColumn("likes"), (std::vector<std::string>{"2147483647"}));
 }
 
+// The row ends up first and in full below the header, whatever the heights
+// of the header and the rows, scrolled to from above or from below.
 TEST_F(ListRowsTest, ScrollRowToTop)
 {
     window.resize(400, 300);
     libraryView->setGeometry(0, 0, 400, 300);
+    // A header taller than a row, as some styles and fonts make it.
+    libraryView->header()->setFixedHeight(30);
     window.show();
     FillLibrary(200);
-    libraryView->ScrollByPixels(libraryView->RowTopOffset(30) - libraryView->RowTopOffset(0));
-    const int top = libraryView->TopVisibleRow();
-    ASSERT_EQ(top, 30);
+    ASSERT_EQ(libraryView->TopVisibleRow(), 0);
+    for (const int row : {41, 30, 120}) {
+        ScrollRowToTop(*libraryView, row);
+        EXPECT_EQ(libraryView->TopVisibleRow(), row);
+    }
+    // Row 0 has no row above it: the view stays where it stands.
     ScrollRowToTop(*libraryView, 0);
-    EXPECT_EQ(libraryView->TopVisibleRow(), top);
-
-    // Moves by the offset of the row above, header included.
-    const int offsetAbove = libraryView->RowTopOffset(40);
-    const int before = libraryView->RowTopOffset(60);
-    ScrollRowToTop(*libraryView, 41);
-    EXPECT_EQ(libraryView->RowTopOffset(60), before - offsetAbove);
-    // The header is as high as a row, so the row lands on top.
-    EXPECT_EQ(libraryView->TopVisibleRow(), 41);
+    EXPECT_EQ(libraryView->TopVisibleRow(), 120);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(SongListViewTest, DoubleClickAndRowDrag)
     int doubleClicks = 0, drags = 0;
     QObject::connect(&view, &SongListView::DoubleClicked, [&] { ++doubleClicks; });
     QObject::connect(&view, &SongListView::RowDragStarted, [&] { ++drags; });
-    view.RowTopOffset(2);  // lets the view hear of every appended row and lay them out
+    view.TopVisibleRow();  // lets the view hear of every appended row and lay them out
     const QPoint row2 = view.visualRect(view.model()->index(2, 1)).center();
     ASSERT_GT(row2.y(), 0);
 
