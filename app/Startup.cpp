@@ -19,6 +19,7 @@
 #include "app/ProductNames.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
+#include "app/WindowSystem.h"
 #include "engine/Engine.h"
 #include "mpris/MprisService.h"
 #include "playback/AudioErrorText.h"
@@ -76,7 +77,7 @@ int RunTornalux()
     int argc = 1;
     char name[] = "tornalux";
     char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = StartWindowSystem(argc, argv);
     // Lets the desktop match the window to its launcher entry and icon.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(ApplicationId));
 

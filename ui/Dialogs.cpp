@@ -8,7 +8,15 @@
 
 void QtDialogs::ShowMessage(const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    // The texts stay the program's own; only how they look is mended. The
+    // line feed + carriage return pair (the song information) is one line
+    // break, an empty title would show the program's name in its place, and
+    // no text is ever read as markup.
+    QString shown = text;
+    shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? QStringLiteral(" ") : title, shown, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
