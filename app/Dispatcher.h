@@ -1,7 +1,6 @@
-// The one dispatcher, the main loop and the poll of long operations.
+// The one dispatcher and the main loop.
 #pragma once
 
-class QString;
 struct Event;
 struct GlobalState;
 
@@ -9,18 +8,7 @@ struct GlobalState;
 // to the close handling, the menu commands or the gadget commands.
 void DispatchEvent(GlobalState& state, const Event& event);
 
-// Called by long operations once per song: discards one waiting event of the
-// program's queue or, when none waits, lets Qt process pending window
-// traffic once (painting, input), which may queue new events. Never
-// dispatches, so no handler is re-entered. Pending inserts are committed
-// before Qt runs, as the rows it paints must be stored for good.
-void PollOnce(GlobalState& state);
-
-// The long operations' step for each song: `text` (the song's name after
-// "Add Song: " and the like) into ActivityText, then PollOnce.
-void ShowProgress(GlobalState& state, const QString& text);
-
 // Waits for events and dispatches them until PlayerState is 5 or a
-// termination signal came, committing pending inserts before every wait,
-// every event and the return.
+// termination signal came, running the state's BeforePaint hook before every
+// wait, every event and the return, and its BeforeIdle hook before a wait.
 void RunMainLoop(GlobalState& state);

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "ui/Dialogs.h"
+#include "ui/QtDialogs.h"
 
 class PrintingDialogs : public QtDialogs {
 public:

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/ProductNames.h"
+#include "core/ProductNames.h"
 
 namespace {
 

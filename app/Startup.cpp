@@ -14,22 +14,22 @@
 #include <chrono>
 
 #include "app/Dispatcher.h"
-#include "app/GlobalState.h"
 #include "app/HeadlessDialogs.h"
-#include "app/ProductNames.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/WindowSystem.h"
+#include "core/GlobalState.h"
+#include "core/ProductNames.h"
 #include "engine/Engine.h"
 #include "mpris/MprisService.h"
 #include "playback/AudioErrorText.h"
 #include "store/DatabaseSlot.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
-#include "ui/Dialogs.h"
 #include "ui/MainWindow.h"
-#include "ui/SplashWindow.h"
+#include "ui/QtDialogs.h"
 #include "ui/SongListView.h"
+#include "ui/SplashWindow.h"
 
 namespace {
 

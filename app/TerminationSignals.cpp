@@ -6,7 +6,7 @@
 
 #include <QSocketNotifier>
 
-#include "app/EventQueue.h"
+#include "core/EventQueue.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <QApplication>
 
-#include "app/ProductNames.h"
+#include "core/ProductNames.h"
 
 namespace {
 

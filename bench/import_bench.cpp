@@ -23,11 +23,11 @@
 #include <string>
 
 #include "app/Dispatcher.h"
-#include "app/GlobalState.h"
-#include "bench/ProcessFigures.h"
 #include "app/HeadlessDialogs.h"
+#include "bench/ProcessFigures.h"
+#include "core/GlobalState.h"
+#include "core/SongList.h"
 #include "engine/Engine.h"
-#include "songs/SongList.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
 #include "store/InsertBatch.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/Dispatcher.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "playback/PlaybackControl.h"
 #include "ui/LevelMeter.h"

@@ -19,11 +19,11 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "app/Dispatcher.h"
-#include "app/GlobalState.h"
 #include "bench/ProcessFigures.h"
+#include "core/GlobalState.h"
+#include "core/Progress.h"
+#include "core/SongList.h"
 #include "engine/ManualOutput.h"
-#include "songs/SongList.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
 #include "store/InsertBatch.h"

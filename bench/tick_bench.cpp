@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Event.h"
-#include "app/GlobalState.h"
+#include "core/Event.h"
+#include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "engine/ManualOutput.h"
 #include "playback/PlaybackControl.h"

@@ -1,6 +1,6 @@
 #include "mpris/MprisRootAdaptor.h"
 
-#include "app/ProductNames.h"
+#include "core/ProductNames.h"
 #include "mpris/MprisService.h"
 
 MprisRootAdaptor::MprisRootAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}

@@ -9,13 +9,13 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/Event.h"
-#include "app/GlobalState.h"
+#include "core/Event.h"
+#include "core/Gadgets.h"
+#include "core/GlobalState.h"
 #include "mpris/MprisPlayerAdaptor.h"
 #include "mpris/MprisRootAdaptor.h"
 #include "mpris/TrackMetadata.h"
 #include "playback/NextSong.h"
-#include "ui/Gadgets.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "songs/SongRecord.h"
+#include "core/SongRecord.h"
 
 namespace {
 

@@ -6,11 +6,9 @@
 
 #include <QString>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "playback/PlaybackControl.h"
-#include "ui/ListRows.h"
-#include "ui/SongListView.h"
 
 void CheckSongEnd(GlobalState& state, SongList& playlist)
 {
@@ -40,10 +38,8 @@ void PlayNextInOrder(GlobalState& state, SongList& playlist)
     state.PlayingIndex = index;
     record->StartPending = 1;
     PlaySong(state, *record);
-    if (SongListView* view = state.Gadgets.PlaylistView) {
-        ScrollRowToTop(*view, index);
-        view->SelectRow(index);
-    }
+    if (SongRows* view = state.Gadgets.PlaylistView.Seam())
+        view->ShowRowAtTop(index);
     state.PlayerState = Playing;
 }
 

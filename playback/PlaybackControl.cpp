@@ -4,10 +4,9 @@
 
 #include <QLabel>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "playback/AudioErrorText.h"
-#include "ui/LevelMeter.h"
 
 namespace {
 
@@ -104,10 +103,10 @@ void StopSong(GlobalState& state, SongRecord& record)
     ClearTimeText(state);
     record.StartPending = 0;
     state.PlayingIndex = -1;
-    if (state.Gadgets.LeftLevelMeter != nullptr)
-        state.Gadgets.LeftLevelMeter->SetValue(0);
-    if (state.Gadgets.RightLevelMeter != nullptr)
-        state.Gadgets.RightLevelMeter->SetValue(0);
+    if (LevelDisplay* meter = state.Gadgets.LeftLevelMeter.Seam())
+        meter->SetValue(0);
+    if (LevelDisplay* meter = state.Gadgets.RightLevelMeter.Seam())
+        meter->SetValue(0);
 }
 
 void StopPlaylistSong(GlobalState& state)

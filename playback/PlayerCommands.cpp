@@ -1,8 +1,8 @@
 #include "playback/PlayerCommands.h"
 
-#include "app/Event.h"
-#include "app/GlobalState.h"
-#include "ui/Gadgets.h"
+#include "core/Event.h"
+#include "core/Gadgets.h"
+#include "core/GlobalState.h"
 
 namespace {
 

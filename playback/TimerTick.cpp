@@ -9,13 +9,11 @@
 #include <QLabel>
 #include <QSlider>
 
-#include "app/Event.h"
-#include "app/GlobalState.h"
+#include "core/Event.h"
+#include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "playback/NextSong.h"
 #include "playback/PlayTimeText.h"
-#include "ui/Gadgets.h"
-#include "ui/LevelMeter.h"
 
 namespace {
 
@@ -28,7 +26,7 @@ void ShowText(QLabel* label, const QString& text)
         label->setText(text);
 }
 
-void ShowLevel(LevelMeter* meter, int level)
+void ShowLevel(LevelDisplay* meter, int level)
 {
     if (meter == nullptr)
         return;
@@ -96,8 +94,8 @@ void UpdateLevelMeters(GlobalState& state, unsigned int stream)
         return;
     const int left = std::min(static_cast<int>(level & 0xFFFF), LevelLimit);
     const int right = std::min(static_cast<int>(level >> 16), LevelLimit);
-    ShowLevel(state.Gadgets.LeftLevelMeter, left);
-    ShowLevel(state.Gadgets.RightLevelMeter, right);
+    ShowLevel(state.Gadgets.LeftLevelMeter.Seam(), left);
+    ShowLevel(state.Gadgets.RightLevelMeter.Seam(), right);
 }
 
 QColor LevelColor(int level)

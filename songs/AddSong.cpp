@@ -4,15 +4,14 @@
 
 #include <QString>
 
-#include "app/Dispatcher.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
+#include "core/Progress.h"
+#include "core/SongList.h"
+#include "core/StreamLength.h"
 #include "engine/Engine.h"
 #include "songs/ScanIndex.h"
-#include "songs/SongList.h"
-#include "songs/StreamLength.h"
 #include "songs/TagText.h"
 #include "store/MusicTable.h"
-#include "ui/ListRows.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ void SetFallbackTag(SongRecord& record)
 }  // namespace
 
 void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
-             const std::string& fileName, const std::string& format, SongListView& view,
+             const std::string& fileName, const std::string& format, SongRows& view,
              int32_t likes, bool store, bool numbered)
 {
     // Cursor on the element the new record follows; none puts it in front.
@@ -92,13 +91,13 @@ void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
 
     if (store)
         InsertSong(state, record);
-    AddSongRow(record, list.Index(), state.ExtendedView == 1, view, numbered);
+    view.AddSongRow(record, list.Index(), state.ExtendedView == 1, numbered);
     ShowProgress(state, QStringLiteral("Add Song: ") + QString::fromStdString(record.FileName));
 }
 
 void AddLibrarySongToPlaylist(GlobalState& state, int32_t row)
 {
-    SongListView* playlistView = state.Gadgets.PlaylistView;
+    SongRows* playlistView = state.Gadgets.PlaylistView.Seam();
     const SongRecord* song = state.LibraryList.Select(row);
     if (song == nullptr || playlistView == nullptr)
         return;

@@ -13,12 +13,12 @@
 
 #include <QString>
 
-#include "app/Dispatcher.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
+#include "core/Progress.h"
+#include "core/SongList.h"
 #include "songs/AddSong.h"
 #include "songs/FileExtension.h"
 #include "songs/ScanIndex.h"
-#include "songs/SongList.h"
 #include "songs/TagText.h"
 
 namespace {
@@ -138,7 +138,7 @@ void ScanOne(ScanRun& run, std::string folderPath)
                 continue;
             }
             AddSong(run.State, run.List, folderPath, name, FileExtension(name),
-                    *run.State.Gadgets.LibraryView, 0, true, true);
+                    *run.State.Gadgets.LibraryView.Seam(), 0, true, true);
         }
     }
 }

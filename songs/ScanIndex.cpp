@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "songs/SongList.h"
+#include "core/SongList.h"
 
 namespace {
 

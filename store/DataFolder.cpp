@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "app/ProductNames.h"
+#include "core/ProductNames.h"
 
 namespace {
 

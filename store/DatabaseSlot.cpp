@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "store/DataFolder.h"
 #include "store/InsertBatch.h"
 
@@ -23,6 +23,7 @@ MusicDatabase* OpenDatabaseForInsert(GlobalState& state)
     if (!database)
         return nullptr;
     state.Database = std::move(database);
+    RegisterStoreHooks(state);
     return state.Database.get();
 }
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/GlobalState.h"
-#include "songs/SongRecord.h"
+#include "core/GlobalState.h"
+#include "core/SongRecord.h"
 #include "store/DatabaseSlot.h"
 #include "store/MusicDatabase.h"
 #include "store/MusicStatements.h"
@@ -44,6 +44,7 @@ void RollBackAndReplay(GlobalState& state, MusicDatabase& database)
 
 void AddToBatch(GlobalState& state, MusicDatabase& database, const SongRecord& record)
 {
+    RegisterStoreHooks(state);
     if (state.PendingInserts.empty() && !database.Execute("BEGIN")) {
         ExecuteStatement(state, database, InsertSongSql, RowValues(record));
         return;
@@ -71,6 +72,12 @@ void CommitPendingInserts(GlobalState& state)
         return;
     }
     RollBackAndReplay(state, *database);
+}
+
+void RegisterStoreHooks(GlobalState& state)
+{
+    state.BeforePaint = CommitPendingInserts;
+    state.BeforeIdle = StoreInTheFile;
 }
 
 void StoreInTheFile(GlobalState& state)

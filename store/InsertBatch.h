@@ -2,10 +2,11 @@
 // commit per batch instead of one per song is most of what an insert costs.
 //
 // A batch is committed before anything can show its rows or read the
-// table: before Qt paints (PollOnce, message boxes, the main loop) and
-// before any other database operation (OpenDatabase and CloseDatabase
-// commit first). A row the user has seen is therefore committed and
-// survives the program being killed.
+// table: before Qt paints (PollOnce, message boxes and the main loop run
+// the state's BeforePaint and BeforeIdle hooks, which the store sets to
+// CommitPendingInserts and StoreInTheFile) and before any other database
+// operation (OpenDatabase and CloseDatabase commit first). A row the user
+// has seen is therefore committed and survives the program being killed.
 //
 // Its songs are kept (GlobalState::PendingInserts) until the commit
 // succeeds. When a step or the commit fails, the batch is rolled back and
@@ -25,6 +26,11 @@ void AddToBatch(GlobalState& state, MusicDatabase& database, const SongRecord& r
 // Commits the open batch, if any; on failure stores its songs one by one.
 // During a long import the commits are checkpointed twice a second.
 void CommitPendingInserts(GlobalState& state);
+
+// Hands the commit rule to the shell: the state's BeforePaint runs
+// CommitPendingInserts, its BeforeIdle StoreInTheFile. Called by AddToBatch
+// and whenever the slot gets a connection.
+void RegisterStoreHooks(GlobalState& state);
 
 // Commits, then checkpoints what the connection wrote into the database file
 // itself: the one file a backup copies then holds every committed song. For

@@ -13,14 +13,13 @@
 
 #include <QString>
 
-#include "app/Dispatcher.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
+#include "core/Progress.h"
+#include "core/SongList.h"
+#include "core/StreamLength.h"
 #include "engine/Engine.h"
-#include "songs/SongList.h"
-#include "songs/StreamLength.h"
 #include "store/DatabaseSlot.h"
 #include "store/MusicStatements.h"
-#include "ui/ListRows.h"
 
 namespace {
 
@@ -97,7 +96,7 @@ void FillFromRow(SongRecord& song, sqlite3_stmt* row)
 
 }  // namespace
 
-void LoadLibrary(GlobalState& state, SongList& list, SongListView& view)
+void LoadLibrary(GlobalState& state, SongList& list, SongRows& view)
 {
     MusicDatabase* database = OpenDatabase(state);
     if (database == nullptr) {
@@ -142,7 +141,7 @@ void LoadLibrary(GlobalState& state, SongList& list, SongListView& view)
                 song.LengthSeconds = StreamLengthSeconds(stream);
             FillFromRow(song, row);
             ShowProgress(state, QStringLiteral("Add Song: ") + QString::fromStdString(song.FileName));
-            AddSongRow(song, list.Size() - 1, extended, view, true);
+            view.AddSongRow(song, list.Size() - 1, extended, true);
         }
     }
     CloseDatabase(state);

@@ -3,7 +3,7 @@
 #pragma once
 
 class SongList;
-class SongListView;
+class SongRows;
 struct GlobalState;
 
-void LoadLibrary(GlobalState& state, SongList& list, SongListView& view);
+void LoadLibrary(GlobalState& state, SongList& list, SongRows& view);

@@ -8,8 +8,8 @@
 
 #include <QString>
 
-#include "app/GlobalState.h"
-#include "songs/SongRecord.h"
+#include "core/GlobalState.h"
+#include "core/SongRecord.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
 #include "store/InsertBatch.h"

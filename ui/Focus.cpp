@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "ui/MainWindow.h"
 
 bool HasFocus(const GlobalState& state, const QWidget* gadget)

@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QSlider>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "playback/NextSong.h"
 #include "playback/PlaybackControl.h"
 #include "songs/AddSong.h"

@@ -5,16 +5,18 @@
 #include <QColor>
 #include <QWidget>
 
-class LevelMeter : public QWidget {
+#include "core/LevelDisplay.h"
+
+class LevelMeter : public QWidget, public LevelDisplay {
     Q_OBJECT
 public:
     static constexpr int Maximum = 32000;
 
     explicit LevelMeter(QWidget* parent = nullptr);
-    void SetValue(int value);  // clamped to 0..Maximum when drawn
-    int Value() const { return value_; }
-    void SetBarColor(const QColor& color);
-    QColor BarColor() const { return barColor_; }
+    void SetValue(int value) override;  // clamped to 0..Maximum when drawn
+    int Value() const override { return value_; }
+    void SetBarColor(const QColor& color) override;
+    QColor BarColor() const override { return barColor_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -9,11 +9,11 @@
 #include <QColor>
 #include <QStringList>
 
-#include "app/Dispatcher.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
+#include "core/Progress.h"
+#include "core/SongList.h"
+#include "core/SongRecord.h"
 #include "playback/PlaybackControl.h"
-#include "songs/SongList.h"
-#include "songs/SongRecord.h"
 #include "store/MusicTable.h"
 #include "ui/SongListView.h"
 

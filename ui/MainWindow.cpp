@@ -17,7 +17,7 @@
 #include <QStyleOptionFocusRect>
 #include <QTimerEvent>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "ui/AccessibleGadgets.h"
 #include "ui/FixedTextSize.h"
 #include "ui/ImageButton.h"

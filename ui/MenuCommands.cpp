@@ -3,8 +3,8 @@
 // number space, so only the event's number counts.
 #include "ui/MenuCommands.h"
 
-#include "app/GlobalState.h"
-#include "app/ProductNames.h"
+#include "core/GlobalState.h"
+#include "core/ProductNames.h"
 #include "playback/PlaybackControl.h"
 #include "store/DatabaseSlot.h"
 #include "store/LoadLibrary.h"

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-// The resources live in the static core library, so the linker would drop
+// The resources live in the static ui library, so the linker would drop
 // them unless something registers them by name.
 static void RegisterPictures()
 {

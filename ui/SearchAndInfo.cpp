@@ -2,13 +2,13 @@
 // afresh from the file's ID3v1 tag.
 #include "ui/SearchAndInfo.h"
 
-#include "app/GlobalState.h"
-#include "app/ProductNames.h"
+#include "core/Dialogs.h"
+#include "core/GlobalState.h"
+#include "core/ProductNames.h"
+#include "core/SongList.h"
 #include "engine/Engine.h"
 #include "playback/AudioErrorText.h"
-#include "songs/SongList.h"
 #include "songs/TagText.h"
-#include "ui/Dialogs.h"
 #include "ui/ListRows.h"
 #include "ui/SongListView.h"
 

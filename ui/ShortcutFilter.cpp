@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "app/GlobalState.h"
-#include "ui/Gadgets.h"
+#include "core/Gadgets.h"
+#include "core/GlobalState.h"
 
 namespace {
 

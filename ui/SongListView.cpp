@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "ui/ListRows.h"
 #include "ui/RowModel.h"
 
 SongListView::SongListView(QWidget* parent) : QTreeView(parent), model_(new RowModel(this))
@@ -44,6 +45,18 @@ SongListView::SongListView(QWidget* parent) : QTreeView(parent), model_(new RowM
     for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
         colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
     setPalette(colours);
+}
+
+void SongListView::AddSongRow(const SongRecord& song, int32_t position, bool extended,
+                              bool numbered)
+{
+    ::AddSongRow(song, position, extended, *this, numbered);
+}
+
+void SongListView::ShowRowAtTop(int32_t row)
+{
+    ScrollRowToTop(*this, row);
+    SelectRow(row);
 }
 
 void SongListView::AcceptDrops(DropKind kind)

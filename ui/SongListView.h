@@ -8,13 +8,20 @@
 #include <QString>
 #include <QTreeView>
 
+#include "core/SongRows.h"
+
 class QMimeData;
 class RowModel;
 
-class SongListView : public QTreeView {
+class SongListView : public QTreeView, public SongRows {
     Q_OBJECT
 public:
     explicit SongListView(QWidget* parent = nullptr);
+
+    // SongRows, for the Parts below the window (ui/ListRows does the work).
+    void AddSongRow(const SongRecord& song, int32_t position, bool extended,
+                    bool numbered) override;
+    void ShowRowAtTop(int32_t row) override;
 
     // What may be dropped on the view (always with the copy action).
     enum class DropKind { None, Files, Text };

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "ui/Gadgets.h"
+#include "core/Gadgets.h"
 #include "ui/Pictures.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "app/ProductNames.h"
+#include "core/ProductNames.h"
 
 namespace {
 

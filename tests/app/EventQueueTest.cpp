@@ -9,9 +9,10 @@
 #include <QTimer>
 
 #include "app/Dispatcher.h"
-#include "app/EventQueue.h"
-#include "app/GlobalState.h"
 #include "app/TerminationSignals.h"
+#include "core/EventQueue.h"
+#include "core/GlobalState.h"
+#include "core/Progress.h"
 
 namespace {
 

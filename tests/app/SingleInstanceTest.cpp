@@ -11,8 +11,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/ProductNames.h"
 #include "app/SingleInstance.h"
+#include "core/ProductNames.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

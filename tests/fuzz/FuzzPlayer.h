@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "ui/SongListView.h"

@@ -23,8 +23,8 @@
 #include <memory>
 
 #include "app/Dispatcher.h"
-#include "app/GlobalState.h"
-#include "app/ProductNames.h"
+#include "core/GlobalState.h"
+#include "core/ProductNames.h"
 #include "engine/Engine.h"
 #include "engine/ManualOutput.h"
 #include "mpris/MprisService.h"

@@ -2,7 +2,7 @@
 // every player state.
 #include <gtest/gtest.h>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "playback/PlayerCommands.h"
 
 TEST(PlayerCommandsTest, EachCommandIsTheEventOfItsButtonInEveryState)

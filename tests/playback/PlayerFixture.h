@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "app/Event.h"
-#include "app/GlobalState.h"
+#include "core/Event.h"
+#include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "app/Dispatcher.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "engine/ManualOutput.h"
 #include "songs/AddSong.h"

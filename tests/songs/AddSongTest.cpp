@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "core/SongList.h"
 #include "songs/AddSong.h"
-#include "songs/SongList.h"
 #include "tests/songs/ImportFixture.h"
 #include "tests/support/AudioFixtures.h"
 

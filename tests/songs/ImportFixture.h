@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "app/Event.h"
-#include "app/GlobalState.h"
+#include "core/Event.h"
+#include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "engine/ManualOutput.h"
-#include "songs/HandleDrop.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
 #include "store/MusicTable.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "ui/HandleDrop.h"
 #include "ui/SongListView.h"
 
 class ImportFixture : public ::testing::Test {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "songs/SongList.h"
-#include "songs/SongRecord.h"
+#include "core/SongList.h"
+#include "core/SongRecord.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include <QLabel>
 
-#include "app/Event.h"
+#include "core/Event.h"
+#include "core/SongList.h"
 #include "engine/ManualOutput.h"
-#include "songs/SongList.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
 #include "store/LoadLibrary.h"

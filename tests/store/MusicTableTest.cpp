@@ -19,7 +19,8 @@
 #include <QTimer>
 
 #include "app/Dispatcher.h"
-#include "app/Event.h"
+#include "core/Event.h"
+#include "core/Progress.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
 #include "store/InsertBatch.h"

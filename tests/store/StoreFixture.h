@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GlobalState.h"
-#include "songs/SongRecord.h"
+#include "core/GlobalState.h"
+#include "core/SongRecord.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"
 

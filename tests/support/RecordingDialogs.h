@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "ui/Dialogs.h"
+#include "core/Dialogs.h"
 
 struct RecordedMessage {
     QString Title;

@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "ui/Dialogs.h"
+#include "ui/QtDialogs.h"
 
 namespace {
 

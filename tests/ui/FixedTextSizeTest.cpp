@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "playback/PlayTimeText.h"
 #include "ui/MainWindow.h"
 #include "ui/Pictures.h"

@@ -22,7 +22,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "ui/ImageButton.h"
 #include "ui/LevelMeter.h"
 #include "ui/MainWindow.h"

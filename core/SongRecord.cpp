@@ -1,5 +1,5 @@
 // Genre names of the published ID3v1 list (0..79) and the comment display text.
-#include "songs/SongRecord.h"
+#include "core/SongRecord.h"
 
 #include <array>
 

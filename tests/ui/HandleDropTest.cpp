@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/SongList.h"
 #include "songs/AddSong.h"
-#include "songs/SongList.h"
 #include "tests/songs/ImportFixture.h"
 #include "tests/support/AudioFixtures.h"
 #include "ui/ListRows.h"

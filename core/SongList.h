@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "songs/SongRecord.h"
+#include "core/SongRecord.h"
 
 class SongList {
 public:

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QString>
 
-#include "app/EventQueue.h"
+#include "core/EventQueue.h"
+#include "core/Gadgets.h"
+#include "core/SongList.h"
 #include "engine/Engine.h"
-#include "songs/SongList.h"
-#include "ui/Gadgets.h"
 
 class Dialogs;
 class MusicDatabase;
@@ -55,13 +56,28 @@ struct GlobalState {
     // Called at the end of every tick of the tick timer, when one is set:
     // the desktop's player interface compares what it last announced there.
     std::function<void()> AfterTick;
+    // When PollOnce last let Qt serve the window (it does so once a frame).
+    QElapsedTimer SinceWindowServed;
+    // What the store does before the window can paint (PollOnce letting Qt
+    // run, the main loop's turns, the program's end): commit the insert batch,
+    // so that rows about to be shown are stored for good. And before the
+    // program may stay idle for long (a message box, the main loop's wait):
+    // that too, and move what it committed into the database file itself.
+    // The store sets both once it has a connection; nobody else needs to
+    // know about batches.
+    void (*BeforePaint)(GlobalState& state) = nullptr;
+    void (*BeforeIdle)(GlobalState& state) = nullptr;
 
     // The start values of a run (after the clearing to zero).
     void SetStartValues();
 };
 
+// Run the state's BeforePaint and BeforeIdle hooks, if set.
+void PrepareToPaint(GlobalState& state);
+void PrepareToIdle(GlobalState& state);
+
 // Shows a message box through the state's Dialogs; does nothing without one.
-// Title "Tornalux  - 1.0" unless another is given. A box paints the window,
-// so pending inserts are committed first.
+// Title "Tornalux  - 1.0" unless another is given. A box paints the window
+// and may stay open for long, so PrepareToIdle runs first.
 void ShowMessage(GlobalState& state, const QString& text);
 void ShowMessage(GlobalState& state, const QString& title, const QString& text);

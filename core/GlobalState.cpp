@@ -1,8 +1,7 @@
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 
-#include "app/ProductNames.h"
-#include "store/InsertBatch.h"
-#include "ui/Dialogs.h"
+#include "core/Dialogs.h"
+#include "core/ProductNames.h"
 
 void GlobalState::SetStartValues()
 {
@@ -13,6 +12,18 @@ void GlobalState::SetStartValues()
     ExtendedView = 0;
 }
 
+void PrepareToPaint(GlobalState& state)
+{
+    if (state.BeforePaint != nullptr)
+        state.BeforePaint(state);
+}
+
+void PrepareToIdle(GlobalState& state)
+{
+    if (state.BeforeIdle != nullptr)
+        state.BeforeIdle(state);
+}
+
 void ShowMessage(GlobalState& state, const QString& text)
 {
     ShowMessage(state, QString::fromUtf8(ProductTitle), text);
@@ -21,7 +32,7 @@ void ShowMessage(GlobalState& state, const QString& text)
 void ShowMessage(GlobalState& state, const QString& title, const QString& text)
 {
     // A box may stay open for long: what it shows is in the file first.
-    StoreInTheFile(state);
+    PrepareToIdle(state);
     if (state.Dialogs != nullptr)
         state.Dialogs->ShowMessage(title, text);
 }

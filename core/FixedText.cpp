@@ -1,5 +1,5 @@
 // Character counting for the fixed tag fields, which hold UTF-8.
-#include "songs/FixedText.h"
+#include "core/FixedText.h"
 
 std::size_t Utf8PrefixBytes(std::string_view text, std::size_t maxChars)
 {

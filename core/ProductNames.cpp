@@ -1,4 +1,4 @@
-#include "app/ProductNames.h"
+#include "core/ProductNames.h"
 
 std::string ProcessorTag(int code)
 {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "songs/FixedText.h"
+#include "core/FixedText.h"
 
 struct SongRecord {
     // Where the engine handed back this song's ID3v1 block; read right after.

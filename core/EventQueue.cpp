@@ -1,4 +1,4 @@
-#include "app/EventQueue.h"
+#include "core/EventQueue.h"
 
 void EventQueue::Post(const Event& event)
 {

@@ -1,9 +1,15 @@
 // The main window's gadgets, by the names the rest of the program uses.
 // Pointers are null until the window is built; a gadget that could not be
-// created stays null and calls on it are skipped.
+// created stays null and calls on it are skipped. The window's own widget
+// classes are only named here: the Parts below the window reach the list
+// views through SongRows and the meters through LevelDisplay (Seam()).
 #pragma once
 
 #include <array>
+
+#include "core/GadgetPointer.h"
+#include "core/LevelDisplay.h"
+#include "core/SongRows.h"
 
 class QAction;
 class QLabel;
@@ -70,8 +76,8 @@ constexpr int TickTimerId = 123;
 
 struct Gadgets {
     MainWindow* Window = nullptr;
-    SongListView* LibraryView = nullptr;
-    SongListView* PlaylistView = nullptr;
+    GadgetPointer<SongListView, SongRows> LibraryView;
+    GadgetPointer<SongListView, SongRows> PlaylistView;
     QPushButton* SearchButton = nullptr;
     QPushButton* SongInfoButton = nullptr;
     QLabel* VolumeLabel = nullptr;
@@ -90,8 +96,8 @@ struct Gadgets {
     QPushButton* ForwardButton = nullptr;
     QPushButton* BackButton = nullptr;
     std::array<QPushButton*, 5> LikeButtons{};
-    LevelMeter* LeftLevelMeter = nullptr;
-    LevelMeter* RightLevelMeter = nullptr;
+    GadgetPointer<LevelMeter, LevelDisplay> LeftLevelMeter;
+    GadgetPointer<LevelMeter, LevelDisplay> RightLevelMeter;
     QLabel* LogoImage = nullptr;
     std::array<QLabel*, 3> StatusFields{};  // "Volumen: ", "Pan: ", "Bass Version: "
     QAction* ResetDbItem = nullptr;

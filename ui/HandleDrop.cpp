@@ -1,22 +1,22 @@
 // Drag and drop: a library row leaves as its position in text, comes back on
 // the playlist as a song, and files or folders dropped on the library are
 // imported.
-#include "songs/HandleDrop.h"
+#include "ui/HandleDrop.h"
 
 #include <sys/stat.h>
 
 #include <QString>
 
-#include "app/Event.h"
-#include "app/GlobalState.h"
+#include "core/Dialogs.h"
+#include "core/Event.h"
+#include "core/GlobalState.h"
+#include "core/SongList.h"
 #include "playback/PlaybackControl.h"
 #include "songs/AddSong.h"
 #include "songs/FileExtension.h"
 #include "songs/ScanFolder.h"
-#include "songs/SongList.h"
 #include "songs/TagText.h"
 #include "store/DatabaseSlot.h"
-#include "ui/Dialogs.h"
 #include "ui/SongListView.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <deque>
 #include <optional>
 
-#include "app/Event.h"
+#include "core/Event.h"
 
 class EventQueue {
 public:

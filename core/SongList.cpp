@@ -1,5 +1,5 @@
 // Cursor semantics of the song lists.
-#include "songs/SongList.h"
+#include "core/SongList.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "songs/StreamLength.h"
+#include "core/StreamLength.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 // Every interaction that blocks on the user goes through here: message boxes,
 // the search input box and the row drag out of the library. The real one is
-// modal Qt; tests install a recorder that never blocks.
+// modal Qt (ui/QtDialogs.h); tests install a recorder that never blocks.
 #pragma once
 
 #include <QString>
@@ -17,12 +17,4 @@ public:
     // A text drag with the copy action, started from `source`; returns when
     // the user drops or cancels (the drop arrives later as an event).
     virtual void BeginTextDrag(QWidget* source, const QString& text) = 0;
-};
-
-// The real, modal Qt boxes.
-class QtDialogs : public Dialogs {
-public:
-    void ShowMessage(const QString& title, const QString& text) override;
-    QString AskText(const QString& title, const QString& prompt) override;
-    void BeginTextDrag(QWidget* source, const QString& text) override;
 };
