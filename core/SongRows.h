@@ -16,7 +16,7 @@ public:
     virtual void AddSongRow(const SongRecord& song, int32_t position, bool extended,
                             bool numbered) = 0;
     // Makes `row` the top visible row (row 0 does not scroll) and selects it.
-    virtual void ShowRowAtTop(int32_t row) = 0;
+    virtual void ScrollRowToTopAndSelect(int32_t row) = 0;
 
 protected:
     ~SongRows() = default;

@@ -39,7 +39,7 @@ void PlayNextInOrder(GlobalState& state, SongList& playlist)
     record->StartPending = 1;
     PlaySong(state, *record);
     if (SongRows* view = state.Gadgets.PlaylistView.Seam())
-        view->ShowRowAtTop(index);
+        view->ScrollRowToTopAndSelect(index);
     state.PlayerState = Playing;
 }
 

@@ -53,7 +53,7 @@ void SongListView::AddSongRow(const SongRecord& song, int32_t position, bool ext
     ::AddSongRow(song, position, extended, *this, numbered);
 }
 
-void SongListView::ShowRowAtTop(int32_t row)
+void SongListView::ScrollRowToTopAndSelect(int32_t row)
 {
     ScrollRowToTop(*this, row);
     SelectRow(row);

@@ -21,7 +21,7 @@ public:
     // SongRows, for the Parts below the window (ui/ListRows does the work).
     void AddSongRow(const SongRecord& song, int32_t position, bool extended,
                     bool numbered) override;
-    void ShowRowAtTop(int32_t row) override;
+    void ScrollRowToTopAndSelect(int32_t row) override;
 
     // What may be dropped on the view (always with the copy action).
     enum class DropKind { None, Files, Text };
