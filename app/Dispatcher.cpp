@@ -11,6 +11,11 @@
 
 void DispatchEvent(GlobalState& state, const Event& event)
 {
+    // Any event but the tick's own may change what the tick shows: a
+    // resting tick wakes before the handlers run, so its next run (10 ms
+    // on, after them) shows what they did.
+    if (event.Kind != TimerEvent || event.Source != TickTimerId)
+        state.Tick.Wake();
     TimerTick(state, event);
     HandleDrop(state, event);
     switch (event.Kind) {

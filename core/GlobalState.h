@@ -17,6 +17,7 @@
 #include "core/EventQueue.h"
 #include "core/Gadgets.h"
 #include "core/SongList.h"
+#include "core/TickSwitch.h"
 #include "engine/Engine.h"
 
 class Dialogs;
@@ -43,6 +44,8 @@ struct GlobalState {
     ::Gadgets Gadgets;
     ::Dialogs* Dialogs = nullptr;
     EventQueue Queue;
+    // Runs the tick timer while the display can change (core/TickSwitch.h).
+    TickSwitch Tick;
     // The one database connection slot; opened anew by each operation and
     // let go only through CloseDatabase, which commits the insert batch.
     std::shared_ptr<MusicDatabase> Database;

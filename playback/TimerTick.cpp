@@ -1,7 +1,8 @@
 // The 10 ms tick: first the end check of the playing song, then the display
 // by player state. It runs a hundred times a second, so it only hands a widget
 // a text or value that differs from what the widget shows: an unchanged
-// display costs no repaint.
+// display costs no repaint. When nothing it shows can change any more until
+// the next event, it lets the timer rest (core/TickSwitch.h).
 #include "playback/TimerTick.h"
 
 #include <algorithm>
@@ -51,6 +52,24 @@ void ShowPlayingSong(GlobalState& state, SongRecord& record)
     ShowText(state.Gadgets.TimeText, PlayTimeText(record.PositionSeconds, record.LengthSeconds));
 }
 
+// Whether every further tick would show exactly what this one showed, as
+// long as no other event comes: true in the states whose only text is
+// fixed, and while playing when the current song has ended and is the last
+// one (its end position stays, and an ended stream gives no level, so the
+// meters keep theirs). A song that plays, is paused or waits for data keeps
+// the tick running.
+bool DisplayStandsStill(GlobalState& state)
+{
+    if (state.PlayerState != Playing)
+        return true;
+    SongList& playlist = state.Playlist;
+    const SongRecord* record = playlist.Current();
+    if (playlist.Size() == 0 || record == nullptr)
+        return true;
+    return record->StartPending == 0 && playlist.Index() == playlist.Size() - 1 &&
+           BASS_ChannelIsActive(record->Stream) == BASS_ACTIVE_STOPPED;
+}
+
 }  // namespace
 
 void TimerTick(GlobalState& state, const Event& event)
@@ -85,6 +104,8 @@ void TimerTick(GlobalState& state, const Event& event)
     }
     if (state.AfterTick)
         state.AfterTick();
+    if (DisplayStandsStill(state))
+        state.Tick.Rest();
 }
 
 void UpdateLevelMeters(GlobalState& state, unsigned int stream)

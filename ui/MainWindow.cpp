@@ -427,7 +427,25 @@ void MainWindow::SetTabOrder()
 
 void MainWindow::StartTickTimer()
 {
-    tickTimer_ = startTimer(TickMilliseconds, Qt::PreciseTimer);
+    // The tick lets its timer rest while the display stands still, and any
+    // other event starts it again (core/TickSwitch.h).
+    state_.Tick.Attach([this](bool run) { RunTickTimer(run); });
+    RunTickTimer(state_.Tick.Running());
+}
+
+void MainWindow::RunTickTimer(bool run)
+{
+    if (run && tickTimer_ == 0) {
+        tickTimer_ = startTimer(TickMilliseconds, Qt::PreciseTimer);
+    } else if (!run && tickTimer_ != 0) {
+        killTimer(tickTimer_);
+        tickTimer_ = 0;
+    }
+}
+
+MainWindow::~MainWindow()
+{
+    state_.Tick.Attach(nullptr);
 }
 
 void MainWindow::BuildMenu()
@@ -468,7 +486,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() != tickTimer_) {
+    if (tickTimer_ == 0 || event->timerId() != tickTimer_) {
         QMainWindow::timerEvent(event);
         return;
     }

@@ -14,6 +14,7 @@ public:
     // Created hidden, with the window title and the white background; fills
     // state.Gadgets.Window.
     MainWindow(GlobalState& state, const QString& title);
+    ~MainWindow() override;
 
     void RegisterShortcuts();
     // Both list views with their columns, colours and drop targets; false when
@@ -22,7 +23,8 @@ public:
     // The status bar and all other gadgets, reading Volume and Pan; Tab then
     // goes through them as they stand on the screen.
     void BuildGadgets();
-    void StartTickTimer();  // timer 123, every 10 ms
+    void StartTickTimer();  // timer 123, every 10 ms while state.Tick runs
+    bool TickTimerRuns() const { return tickTimer_ != 0; }
     void BuildMenu();
 
 protected:
@@ -31,6 +33,7 @@ protected:
 
 private:
     void SetTabOrder();
+    void RunTickTimer(bool run);
 
     GlobalState& state_;
     int tickTimer_ = 0;
