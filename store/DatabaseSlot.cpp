@@ -36,6 +36,9 @@ MusicDatabase* OpenDatabase(GlobalState& state)
 void CloseDatabase(GlobalState& state)
 {
     CommitPendingInserts(state);
+    // A batch of deletes still open is kept, as its deletes were one by one.
+    if (state.Database && state.Database->InTransaction())
+        state.Database->Execute("COMMIT");
     state.Database.reset();
 }
 

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <utility>
 
+#include "store/MusicStatements.h"
+
 Statement::~Statement()
 {
     sqlite3_finalize(handle_);
@@ -136,7 +138,9 @@ std::unique_ptr<MusicDatabase> MusicDatabase::Open(const std::string& path)
             return nullptr;
     }
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    return std::unique_ptr<MusicDatabase>(new MusicDatabase(db, path, info.st_dev, info.st_ino));
+    std::unique_ptr<MusicDatabase> database(new MusicDatabase(db, path, info.st_dev, info.st_ino));
+    database->EnsureSongIndex();
+    return database;
 }
 
 MusicDatabase::MusicDatabase(sqlite3* db, std::string path, dev_t device, ino_t inode)
@@ -166,6 +170,13 @@ bool MusicDatabase::ReadOnly() const
 bool MusicDatabase::InTransaction() const
 {
     return sqlite3_get_autocommit(db_) == 0;
+}
+
+void MusicDatabase::EnsureSongIndex()
+{
+    // Not through Execute: its failure must not become the connection's
+    // last error message.
+    sqlite3_exec(db_, CreateSongIndexSql, nullptr, nullptr, nullptr);
 }
 
 void MusicDatabase::KeepError()

@@ -53,6 +53,7 @@ class MusicDatabase {
 public:
     // Opens an existing file for reading and writing; never creates it.
     // nullptr when SQLite cannot open it (for instance, it is missing).
+    // Gives the Music table its song index when it has none.
     static std::unique_ptr<MusicDatabase> Open(const std::string& path);
     ~MusicDatabase();
     MusicDatabase(const MusicDatabase&) = delete;
@@ -69,6 +70,11 @@ public:
 
     // A transaction is open (BEGIN without its COMMIT or ROLLBACK yet).
     bool InTransaction() const;
+
+    // Creates the song index when the Music table has none. Best effort and
+    // silent: a read-only or locked file, or one without the table, works
+    // as before without it.
+    void EnsureSongIndex();
 
     // Runs `sql` to completion with `values` bound to its parameters in
     // order. False on failure; ErrorMessage() then says why. Statements are

@@ -7,6 +7,12 @@ inline constexpr const char* CreateMusicTableSql =
     "(filename CHAR(255),path CHAR(255),format CHAR(10),"
     "song CHAR(255),band CHAR(255),album CHAR(255),likes INT,genre INT,year INT,comment CHAR(255))";
 
+// The columns that name a song, indexed so that deleting or liking one song
+// finds its rows at once instead of reading the whole table. Files made
+// before the index existed get it when they are opened.
+inline constexpr const char* CreateSongIndexSql =
+    "CREATE INDEX IF NOT EXISTS MusicSong ON Music (filename,path)";
+
 inline constexpr const char* InsertSongSql =
     "INSERT INTO Music (filename,path,format,song,band,album,likes,genre,year,comment) "
     "VALUES (?,?,?,?,?,?,?,?,?,?)";

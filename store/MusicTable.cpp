@@ -49,7 +49,8 @@ void CreateDatabase(GlobalState& state)
     MusicDatabase* database = OpenOrReport(state);
     if (database == nullptr)
         return;
-    ExecuteStatement(state, *database, CreateMusicTableSql);
+    if (ExecuteStatement(state, *database, CreateMusicTableSql))
+        database->EnsureSongIndex();
 }
 
 void InsertSong(GlobalState& state, const SongRecord& record)
@@ -67,6 +68,25 @@ void DeleteSongRows(GlobalState& state, const SongRecord& record)
     if (database == nullptr)
         return;
     ExecuteStatement(state, *database, DeleteSongSql, {record.FileName, record.FolderPath});
+}
+
+SongDeleteBatch::SongDeleteBatch(GlobalState& state) : state_(state)
+{
+    // No box here: when the database cannot be opened, each delete says so.
+    if (MusicDatabase* database = OpenDatabase(state); database != nullptr && !database->InTransaction())
+        database->Execute("BEGIN");
+}
+
+SongDeleteBatch::~SongDeleteBatch()
+{
+    // The connection may have been replaced meanwhile (the file went away);
+    // CloseDatabase committed the old one's deletes then.
+    MusicDatabase* database = state_.Database.get();
+    if (database != nullptr && database->InTransaction() && state_.PendingInserts.empty() &&
+        !database->Execute("COMMIT")) {
+        ShowQueryError(state_, database->ErrorMessage());
+        database->Execute("ROLLBACK");
+    }
 }
 
 void StoreLikes(GlobalState& state, const SongRecord& record)

@@ -15,5 +15,19 @@ void CreateDatabase(GlobalState& state);
 void InsertSong(GlobalState& state, const SongRecord& record);
 // Deletes the rows of this song (same folder and file name).
 void DeleteSongRows(GlobalState& state, const SongRecord& record);
+
+// While one lives, the songs' deletes share one transaction on the slot's
+// connection: deleting a whole library costs one commit, not one per song.
+// Each delete still opens the database and reports as DeleteSongRows does.
+class SongDeleteBatch {
+public:
+    explicit SongDeleteBatch(GlobalState& state);
+    ~SongDeleteBatch();  // commits
+    SongDeleteBatch(const SongDeleteBatch&) = delete;
+    SongDeleteBatch& operator=(const SongDeleteBatch&) = delete;
+
+private:
+    GlobalState& state_;
+};
 // Stores the record's Likes in the rows of this song.
 void StoreLikes(GlobalState& state, const SongRecord& record);

@@ -105,10 +105,13 @@ void DeleteAllSongs(GlobalState& state, SongList& list, SongListView& view)
 {
     if (list.Size() == 0)
         return;
-    for (int32_t i = 0; i < list.Size(); ++i) {
-        const SongRecord& song = *list.At(i);
-        ShowProgress(state, QStringLiteral("Delete Song: ") + Utf8(song.FileName));
-        DeleteSongRows(state, song);
+    {
+        SongDeleteBatch batch(state);
+        for (int32_t i = 0; i < list.Size(); ++i) {
+            const SongRecord& song = *list.At(i);
+            ShowProgress(state, QStringLiteral("Delete Song: ") + Utf8(song.FileName));
+            DeleteSongRows(state, song);
+        }
     }
     list.Clear();
     view.RemoveAllRows();

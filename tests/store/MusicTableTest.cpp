@@ -33,6 +33,8 @@ const std::string CreateText =
     "CREATE TABLE Music (filename CHAR(255),path CHAR(255),format CHAR(10),song CHAR(255),"
     "band CHAR(255),album CHAR(255),likes INT,genre INT,year INT,comment CHAR(255))";
 
+const std::string SongIndexText = "CREATE INDEX MusicSong ON Music (filename,path)";
+
 StoredValue Text(const std::string& text) { return {SQLITE_TEXT, text}; }
 StoredValue Integer(long long value) { return {SQLITE_INTEGER, std::to_string(value)}; }
 
@@ -75,9 +77,11 @@ TEST_F(MusicTable, FirstStartCreatesFileAndExactTableWithoutRows)
 {
     CreateDatabase(state);
     EXPECT_TRUE(dialogs.Messages.empty());
-    const auto schema = QueryRows(Path(), "SELECT type, name, sql FROM sqlite_master");
-    ASSERT_EQ(schema.size(), 1u);
+    const auto schema = QueryRows(Path(), "SELECT type, name, sql FROM sqlite_master ORDER BY type DESC");
+    ASSERT_EQ(schema.size(), 2u);
     EXPECT_EQ(schema[0], (StoredRow{Text("table"), Text("Music"), Text(CreateText)}));
+    // and the index that finds a song's rows
+    EXPECT_EQ(schema[1], (StoredRow{Text("index"), Text("MusicSong"), Text(SongIndexText)}));
     EXPECT_TRUE(Rows().empty());
 
     // Present now: a second call changes nothing.
@@ -188,6 +192,89 @@ TEST_F(MusicTable, ASongIsItsFolderAndFileNameTogether)
     DeleteSongRows(state, inB);
     EXPECT_EQ(Rows("path, likes"), (std::vector<StoredRow>{{Text("/music/A/"), Integer(9)}}));
     EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(MusicTable, AFileWithoutTheSongIndexGetsItWhenOpenedAndKeepsItsRows)
+{
+    // As files were written before the index existed.
+    DatabasePath();
+    WriteFile(Path(), "");
+    ASSERT_TRUE(RunSql(Path(), CreateText));
+    ASSERT_TRUE(RunSql(Path(), "INSERT INTO Music VALUES ('a.mp3','/m/','mp3','A','','',1,0,'',''),"
+                               "('b.mp3','/m/','mp3','B','','',2,0,'','')"));
+    CreateDatabase(state);  // present: left alone
+    SongRecord b = MakeSong("/m/", "b.mp3", 7);
+    StoreLikes(state, b);
+    DeleteSongRows(state, MakeSong("/m/", "a.mp3"));
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(Rows("filename, likes"), (std::vector<StoredRow>{{Text("b.mp3"), Integer(7)}}));
+    EXPECT_EQ(QueryRows(Path(), "SELECT sql FROM sqlite_master WHERE type='index'"),
+              (std::vector<StoredRow>{{Text(SongIndexText)}}));
+    // The statements that look a song up use it.
+    const auto plan = QueryRows(Path(), "EXPLAIN QUERY PLAN DELETE FROM Music WHERE filename='b.mp3' AND path='/m/'");
+    ASSERT_FALSE(plan.empty());
+    EXPECT_NE(plan.back().back().Text.find("USING INDEX MusicSong"), std::string::npos) << plan.back().back().Text;
+}
+
+TEST_F(MusicTable, AFileThatCannotTakeTheSongIndexYetWorksWithoutIt)
+{
+    DatabasePath();
+    WriteFile(Path(), "");
+    ASSERT_TRUE(RunSql(Path(), CreateText));
+    ASSERT_TRUE(RunSql(Path(), "INSERT INTO Music VALUES ('a.mp3','/m/','mp3','A','','',1,0,'',''),"
+                               "('b.mp3','/m/','mp3','B','','',2,0,'','')"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    MusicDatabase* database = OpenDatabase(state);
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(database->ErrorMessage(), "");
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    DeleteSongRows(state, MakeSong("/m/", "a.mp3"));
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("b.mp3")}}));
+    EXPECT_TRUE(QueryRows(Path(), "SELECT name FROM sqlite_master WHERE type='index'").empty());
+    // The next opening adds it.
+    CloseDatabase(state);
+    OpenDatabase(state);
+    EXPECT_EQ(QueryRows(Path(), "SELECT name FROM sqlite_master WHERE type='index'"),
+              (std::vector<StoredRow>{{Text("MusicSong")}}));
+}
+
+TEST_F(MusicTable, DeletesInABatchAreStoredLikeSingleOnesAndReportedTheSame)
+{
+    CreateDatabase(state);
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"})
+        InsertSong(state, MakeSong("/m/", name));
+    {
+        SongDeleteBatch batch(state);
+        DeleteSongRows(state, MakeSong("/m/", "a.mp3"));
+        // Another file takes the name meanwhile: the deletes made in the
+        // old one are kept, the next one goes to the new file.
+        std::filesystem::rename(Path(), Path() + ".old");
+        for (const char* suffix : {"-wal", "-shm"})
+            std::filesystem::rename(Path() + suffix, Path() + ".old" + suffix);
+        CreateDatabase(state);
+        InsertSong(state, MakeSong("/m/", "b.mp3"));
+        DeleteSongRows(state, MakeSong("/m/", "b.mp3"));
+        DeleteSongRows(state, MakeSong("/m/", "c.mp3"));
+    }
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(QueryRows(Path() + ".old", "SELECT filename FROM Music ORDER BY rowid"),
+              (std::vector<StoredRow>{{Text("b.mp3")}, {Text("c.mp3")}, {Text("d.mp3")}}));
+    EXPECT_TRUE(dialogs.Messages.empty());
+
+    // Without the table, each song's delete shows its own box.
+    ASSERT_TRUE(RunSql(Path(), "DROP TABLE Music"));
+    {
+        SongDeleteBatch batch(state);
+        DeleteSongRows(state, MakeSong("/m/", "x.mp3"));
+        DeleteSongRows(state, MakeSong("/m/", "y.mp3"));
+    }
+    EXPECT_EQ(Boxes(), QStringList({"Can't execute the query: no such table: Music",
+                                    "Can't execute the query: no such table: Music"}));
 }
 
 TEST_F(MusicTable, FileDeletedWhileRunningMakesEveryChangeSayCantOpen)
