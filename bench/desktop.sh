@@ -1,0 +1,143 @@
+# shellcheck shell=bash
+# desktop.sh - helpers for the whole-program benchmarks (sourced, not run):
+# a private X display, a private data home with a library database written
+# from a generated tree's manifest, Tornalux started and driven there, and
+# the CPU time and wake-ups of processes read from /proc.
+
+HERE=${HERE:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)}
+. "$HERE/common.sh"
+
+# start_display: a private Xvfb on the first free display from :90; sets DISPLAY
+# and XVFB_PID (the caller stops it).
+start_display() {
+    local display
+    for display in $(seq 90 140); do
+        [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
+    done
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$display"
+    local i
+    for i in $(seq 1 100); do
+        [ -e "/tmp/.X11-unix/X$display" ] && return 0
+        sleep 0.05
+    done
+    die "Xvfb did not start on :$display"
+}
+
+# library_db DATA_HOME TREE: the database a Tornalux under DATA_HOME finds at
+# start, holding every song of TREE (from TREE.manifest.tsv), tags as written.
+library_db() {
+    local folder="$1/Kelbrandt/Tornalux  - 1.0"
+    mkdir -p "$folder"
+    "$PY" - "$folder/Tornalux  - 1.0.sqlite" "$2" <<'PYEOF'
+import os, sqlite3, sys
+db, tree = sys.argv[1], sys.argv[2]
+if os.path.exists(db):
+    os.remove(db)
+c = sqlite3.connect(db)
+c.execute("CREATE TABLE Music (filename CHAR(255),path CHAR(255),format CHAR(10),song CHAR(255),"
+          "band CHAR(255),album CHAR(255),likes INT,genre INT,year INT,comment CHAR(255))")
+rows = []
+for line in open(tree + ".manifest.tsv", encoding="utf-8"):
+    rel, fmt, artist, album, title, track, year = line.rstrip("\n").split("\t")[:7]
+    folder, name = os.path.split(os.path.join(tree, rel))
+    rows.append((name, folder + "/", fmt, title[:30], artist[:30], album[:30], 0, 17, year, ""))
+c.executemany("INSERT INTO Music VALUES (?,?,?,?,?,?,?,?,?,?)", rows)
+c.commit()
+PYEOF
+}
+
+# one_song_db DATA_HOME FILE: the same with one song.
+one_song_db() {
+    local folder="$1/Kelbrandt/Tornalux  - 1.0"
+    mkdir -p "$folder"
+    "$PY" - "$folder/Tornalux  - 1.0.sqlite" "$2" <<'PYEOF'
+import os, sqlite3, sys
+db, song = sys.argv[1], sys.argv[2]
+if os.path.exists(db):
+    os.remove(db)
+c = sqlite3.connect(db)
+c.execute("CREATE TABLE Music (filename CHAR(255),path CHAR(255),format CHAR(10),song CHAR(255),"
+          "band CHAR(255),album CHAR(255),likes INT,genre INT,year INT,comment CHAR(255))")
+c.execute("INSERT INTO Music VALUES (?,?,'mp3','Bench','Band','Album',0,0,2024,'')",
+          (os.path.basename(song), os.path.dirname(song) + "/"))
+c.commit()
+PYEOF
+}
+
+# start_tornalux BINARY HOME: starts BINARY with XDG_DATA_HOME=HOME/data and a
+# runtime folder of its own (so several can run at once), silent audio.
+# Prints its pid.
+start_tornalux() {
+    local binary=$1 home=$2
+    mkdir -p "$home/data" "$home/run"
+    chmod 700 "$home/run"
+    XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \
+        "$binary" >"$home/out.txt" 2>&1 &
+    echo $!
+}
+
+# main_window PID [TIMEOUT]: the id of the 890-pixel-wide main window of that
+# Tornalux once it is viewable (the splash has the same title).
+main_window() {
+    local pid=$1 deadline=$((SECONDS + ${2:-120})) w width
+    while [ $SECONDS -lt $deadline ]; do
+        for w in $(xdotool search --onlyvisible --pid "$pid" --name "Tornalux" 2>/dev/null); do
+            width=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | awk -F= '/^WIDTH/{print $2}')
+            [ "$width" = 890 ] && { echo "$w"; return 0; }
+        done
+        sleep 0.2
+    done
+    die "no main window of pid $pid after ${2:-120} s (see its out.txt)"
+}
+
+# play_first_song WINDOW: as a user would: double-click the first library row
+# (onto the playlist), click the playlist row, press Play.
+play_first_song() {
+    local w=$1
+    xdotool mousemove --window "$w" 130 123 click --repeat 2 --delay 80 1
+    sleep 1
+    xdotool mousemove --window "$w" 520 123 click 1
+    sleep 0.5
+    xdotool mousemove --window "$w" 395 463 click 1
+    xdotool mousemove --window "$w" 870 530  # out of the way: no hover effects
+}
+
+# figures PID: "nanoseconds of CPU wake-ups" of all its threads so far (run
+# time from schedstat; voluntary and involuntary context switches).
+figures() {
+    local pid=$1 t ns=0 sw=0 a b c
+    for t in /proc/"$pid"/task/*; do
+        read -r a _ < "$t/schedstat" 2>/dev/null || continue
+        b=$(awk '/^voluntary_ctxt_switches|^nonvoluntary_ctxt_switches/{s+=$2} END{print s+0}' "$t/status" 2>/dev/null)
+        ns=$((ns + a)); sw=$((sw + ${b:-0}))
+    done
+    echo "$ns $sw"
+}
+
+# measure SECONDS "LABEL=PID..." ...: samples every PID before and after
+# SECONDS and prints, per label, the share of one core and the wake-ups per
+# second. A label may name several pids separated by blanks (a program and
+# its display server), which are added up. Each pid is sampled once per
+# moment, so a program and its sum with its display server agree.
+measure() {
+    local seconds=$1; shift
+    local entry pid
+    declare -A before after
+    local pids=()
+    for entry in "$@"; do for pid in ${entry#*=}; do pids+=("$pid"); done; done
+    for pid in "${pids[@]}"; do before[$pid]=$(figures "$pid"); done
+    local load0; load0=$(cut -d' ' -f1-3 /proc/loadavg)
+    sleep "$seconds"
+    for pid in "${pids[@]}"; do after[$pid]=$(figures "$pid"); done
+    echo "  load average: $load0 at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end of $seconds s"
+    for entry in "$@"; do
+        local a="" b=""
+        for pid in ${entry#*=}; do a+=" ${before[$pid]}"; b+=" ${after[$pid]}"; done
+        awk -v label="${entry%%=*}" -v s="$seconds" -v a="$a" -v b="$b" 'BEGIN {
+            n = split(a, x, " "); split(b, y, " ")
+            for (k = 1; k <= n; k += 2) { cpu += y[k] - x[k]; sw += y[k + 1] - x[k + 1] }
+            printf "  %-40s %7.3f%% of one core  %8.1f wake-ups/s\n", label, 100 * cpu / 1e9 / s, sw / s }'
+    done
+}
