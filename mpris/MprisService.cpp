@@ -12,6 +12,7 @@
 #include "core/Event.h"
 #include "core/Gadgets.h"
 #include "core/GlobalState.h"
+#include "engine/Engine.h"
 #include "mpris/MprisPlayerAdaptor.h"
 #include "mpris/MprisRootAdaptor.h"
 #include "mpris/TrackMetadata.h"
@@ -186,6 +187,8 @@ MprisService::Snapshot MprisService::Take() const
     now.CanSeek = CanSeek();
     now.CanGoNext = CanGoNext();
     now.Position = Position();
+    if (const SongRecord* song = PlayingSong())
+        now.Sounding = BASS_ChannelIsActive(song->Stream) == BASS_ACTIVE_PLAYING;
     return now;
 }
 
@@ -217,7 +220,10 @@ void MprisService::AfterTick()
     const bool samePlayingSong = now.Status == QLatin1String("Playing") &&
                                  announced_.Status == now.Status && now.TrackId == announced_.TrackId &&
                                  !now.TrackId.isEmpty();
-    if (samePlayingSong && std::llabs(now.Position - (announced_.Position + elapsed)) > SeekThreshold)
+    // A song that was not sounding (it had ended) did not move meanwhile,
+    // however long the tick rested.
+    const qlonglong moved = announced_.Sounding ? elapsed : 0;
+    if (samePlayingSong && std::llabs(now.Position - (announced_.Position + moved)) > SeekThreshold)
         emit player_->Seeked(now.Position);
     announced_ = now;
 }

@@ -65,6 +65,7 @@ private:
         bool CanSeek = false;
         bool CanGoNext = false;
         qlonglong Position = 0;
+        bool Sounding = false;  // the song's stream plays, so its position moves
     };
 
     Snapshot Take() const;
