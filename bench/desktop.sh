@@ -84,7 +84,7 @@ main_window() {
     local pid=$1 deadline=$((SECONDS + ${2:-120})) w width
     while [ $SECONDS -lt $deadline ]; do
         for w in $(xdotool search --onlyvisible --pid "$pid" --name "Tornalux" 2>/dev/null); do
-            width=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | awk -F= '/^WIDTH/{print $2}')
+            width=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | awk -F= '/^WIDTH/{print $2}') || true
             [ "$width" = 890 ] && { echo "$w"; return 0; }
         done
         sleep 0.2
