@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/Dispatcher.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "app/HeadlessDialogs.h"
 #include "bench/ProcessFigures.h"
 #include "engine/Engine.h"
