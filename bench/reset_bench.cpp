@@ -28,7 +28,7 @@
 #include "app/HeadlessDialogs.h"
 #include "bench/ProcessFigures.h"
 #include "engine/Engine.h"
-#include "songs/SongList.h"
+#include "core/SongList.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
 #include "store/MusicTable.h"
