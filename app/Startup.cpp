@@ -23,7 +23,9 @@
 #include "engine/Engine.h"
 #include "mpris/MprisService.h"
 #include "playback/AudioErrorText.h"
+#include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
+#include "store/LibraryPrefetch.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
 #include "ui/MainWindow.h"
@@ -96,6 +98,10 @@ int RunTornalux()
     // window's close button does.
     TerminationSignals terminationSignals(state.Queue);
 
+    // The library is read and its songs probed on other threads while the
+    // splash shows; the load below takes what they found.
+    auto prefetch = std::make_unique<LibraryPrefetch>(UsualDatabasePath());
+
     const QString title = QString::fromStdString(WindowTitle());
     ShowSplash(title);
 
@@ -133,8 +139,11 @@ int RunTornalux()
         return 0;
     }
 
+    // The prefetch's own connection is closed before this one opens.
+    prefetch->WaitUntilRowsRead();
     CreateDatabase(state);
-    LoadLibrary(state, state.LibraryList, *state.Gadgets.LibraryView);
+    LoadLibrary(state, state.LibraryList, *state.Gadgets.LibraryView, prefetch.get());
+    prefetch.reset();
 
     // The desktop's media widget and keys; without a session bus the program
     // simply has none.

@@ -168,18 +168,11 @@ BOOL BASS_Free()
 
 int BASS_ErrorGetCode() { return ErrorCode(); }
 
-HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD)
+namespace {
+
+// A stream on `path` as `probe` found the file; the probe's error otherwise.
+HSTREAM CreateStream(EngineState& state, const std::string& path, const ProbeResult& probe)
 {
-    EngineState& state = State();
-    std::lock_guard lock(state.mutex);
-    if (!Initialized(state))
-        return Fail<HSTREAM>(BASS_ERROR_INIT, 0);
-    if (mem || offset != 0 || length != 0)
-        return Fail<HSTREAM>(BASS_ERROR_ILLPARAM, 0);
-    if (!file)
-        return Fail<HSTREAM>(BASS_ERROR_FILEOPEN, 0);
-    const std::string path(static_cast<const char*>(file));
-    const ProbeResult probe = ProbeFile(path);
     if (probe.ErrorCode != BASS_OK)
         return Fail<HSTREAM>(probe.ErrorCode, 0);
     Stream stream;
@@ -194,6 +187,31 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD le
     if (handle == 0)
         return Fail<HSTREAM>(BASS_ERROR_MEM, 0);
     return Succeed(handle);
+}
+
+}  // namespace
+
+HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!Initialized(state))
+        return Fail<HSTREAM>(BASS_ERROR_INIT, 0);
+    if (mem || offset != 0 || length != 0)
+        return Fail<HSTREAM>(BASS_ERROR_ILLPARAM, 0);
+    if (!file)
+        return Fail<HSTREAM>(BASS_ERROR_FILEOPEN, 0);
+    const std::string path(static_cast<const char*>(file));
+    return CreateStream(state, path, ProbeFile(path));
+}
+
+HSTREAM StreamCreateProbed(const char* file, const ProbeResult& probe)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!Initialized(state))
+        return Fail<HSTREAM>(BASS_ERROR_INIT, 0);
+    return CreateStream(state, file, probe);
 }
 
 QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode)

@@ -19,6 +19,8 @@ using QWORD = uint64_t;
 using BOOL = int;
 using HSTREAM = DWORD;
 
+struct ProbeResult;
+
 // Error codes the program relies on.
 enum : int {
     BASS_OK = 0,
@@ -74,6 +76,10 @@ int BASS_ErrorGetCode();
 // Flags 0 and BASS_SAMPLE_FX are accepted. Opens no decoder: the file is
 // probed for its format and length and its ID3v1 block is read.
 HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags);
+// BASS_StreamCreateFile(0, file, 0, 0, 0) for a file whose probe was made
+// ahead of time (engine/ProbeAhead.h): the same stream or the same error,
+// without reading the file again.
+HSTREAM StreamCreateProbed(const char* file, const ProbeResult& probe);
 QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode);
 double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos);
 QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double seconds);

@@ -1,6 +1,7 @@
 // Head and tail windows over one descriptor; pread for everything else.
 #include "engine/HeadTailFile.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,9 @@ HeadTailFile::HeadTailFile(const std::string& path)
     fd_ = OpenRegularFile(path, &size_);
     if (fd_ < 0)
         return;
+    // A probe reads a few pages at the two ends; without this hint the
+    // kernel's readahead pulls in much of the file on a cold cache.
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
     const size_t head = static_cast<size_t>(std::min<uint64_t>(size_, HeadBytes));
     headSize_ = ReadFully(fd_, 0, head_.data(), head) ? head : 0;
     // The tail window starts where the head ends for short files.

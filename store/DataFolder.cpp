@@ -65,6 +65,11 @@ std::string BaseFolder()
     return "/";
 }
 
+std::string ProductFolder(const std::string& base, const std::string& maker, const std::string& product)
+{
+    return base + (maker.empty() ? "" : maker + "/") + product + "/";
+}
+
 }  // namespace
 
 std::string DataFolder(const std::string& maker, const std::string& product)
@@ -72,8 +77,7 @@ std::string DataFolder(const std::string& maker, const std::string& product)
     std::string base = BaseFolder();
     // Asked before every statement: when the product folder is there, the
     // maker folder around it is too, and one query is enough.
-    const std::string existing = base + (maker.empty() ? "" : maker + "/") + product + "/";
-    if (IsDirectory(existing))
+    if (std::string existing = ProductFolder(base, maker, product); IsDirectory(existing))
         return existing;
     if (!IsDirectory(base))
         MakeFolderWithParents(base);
@@ -89,4 +93,9 @@ std::string DataFolder(const std::string& maker, const std::string& product)
 std::string DatabasePath()
 {
     return DataFolder(MakerName, ProductTitle) + DatabaseFileName;
+}
+
+std::string UsualDatabasePath()
+{
+    return ProductFolder(BaseFolder(), MakerName, ProductTitle) + DatabaseFileName;
 }

@@ -13,3 +13,8 @@ std::string DataFolder(const std::string& maker, const std::string& product);
 // DataFolder("Kelbrandt", "Tornalux  - 1.0") + "Tornalux  - 1.0.sqlite";
 // the bare file name (current folder) when the folder cannot be made.
 std::string DatabasePath();
+
+// The path DatabasePath() gives whenever the product folder is there,
+// formed without asking the file system: a file found at it proves the
+// folders are there, so DatabasePath() would make none and give this path.
+std::string UsualDatabasePath();

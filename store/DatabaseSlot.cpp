@@ -13,6 +13,14 @@
 
 MusicDatabase* OpenDatabaseForInsert(GlobalState& state)
 {
+    // The kept connection's file still at the usual path proves the folders
+    // are there, so forming DatabasePath() (and looking for its folders)
+    // would give that same path: one file-system query per statement.
+    if (state.Database && !state.Database->ReadOnly()) {
+        const std::string usual = UsualDatabasePath();
+        if (state.Database->Path() == usual && state.Database->NamesSameFile(usual))
+            return state.Database.get();
+    }
     const std::string path = DatabasePath();
     if (state.Database && state.Database->Path() == path && !state.Database->ReadOnly() &&
         state.Database->NamesSameFile(path))

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <QString>
@@ -19,6 +20,7 @@
 #include "core/StreamLength.h"
 #include "engine/Engine.h"
 #include "store/DatabaseSlot.h"
+#include "store/LibraryPrefetch.h"
 #include "store/MusicStatements.h"
 
 namespace {
@@ -98,6 +100,11 @@ void FillFromRow(SongRecord& song, sqlite3_stmt* row)
 
 void LoadLibrary(GlobalState& state, SongList& list, SongRows& view)
 {
+    LoadLibrary(state, list, view, nullptr);
+}
+
+void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPrefetch* ahead)
+{
     MusicDatabase* database = OpenDatabase(state);
     if (database == nullptr) {
         ShowMessage(state, QStringLiteral("Can't open database !"));
@@ -112,7 +119,7 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view)
         }
         const bool extended = state.ExtendedView == 1;
         std::string fileName, folder, fullPath;
-        while (sqlite3_step(query.Handle()) == SQLITE_ROW) {
+        for (std::size_t rowNumber = 0; sqlite3_step(query.Handle()) == SQLITE_ROW; ++rowNumber) {
             sqlite3_stmt* row = query.Handle();
             fileName.assign(ColumnText(row, 0));
             folder.assign(ColumnText(row, 1));
@@ -120,7 +127,10 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view)
 
             // A stream that opens proves the file is there and not empty, so
             // only a failed open needs the file-system checks.
-            const HSTREAM stream = BASS_StreamCreateFile(0, fullPath.c_str(), 0, 0, 0);
+            const std::optional<ProbeResult> probed =
+                ahead != nullptr ? ahead->Take(rowNumber, fullPath) : std::nullopt;
+            const HSTREAM stream = probed ? StreamCreateProbed(fullPath.c_str(), *probed)
+                                          : BASS_StreamCreateFile(0, fullPath.c_str(), 0, 0, 0);
             if (stream == 0) {
                 switch (ExamineFile(folder, fullPath)) {
                 case FileState::Vanished:

@@ -1,0 +1,41 @@
+// The stamp is taken before the file is read: a change made while or after
+// it is read changes the file's times (or its identity), so the later check
+// sends such a file back to be probed again.
+#include "engine/ProbeAhead.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+int64_t Nanoseconds(const timespec& time)
+{
+    return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+bool Stamp(const std::string& path, FileStamp& stamp)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    stamp = {info.st_dev, info.st_ino, static_cast<int64_t>(info.st_size), Nanoseconds(info.st_mtim),
+             Nanoseconds(info.st_ctim)};
+    return true;
+}
+
+}  // namespace
+
+ProbedFile ProbeAhead(const std::string& path)
+{
+    ProbedFile probed;
+    if (!Stamp(path, probed.Stamp))
+        return probed;
+    probed.Result = ProbeFile(path);
+    probed.Probed = true;
+    return probed;
+}
+
+bool StillAsStamped(const std::string& path, const FileStamp& stamp)
+{
+    FileStamp now;
+    return Stamp(path, now) && now == stamp;
+}

@@ -1,0 +1,36 @@
+// Probing a song before it is asked for (on another thread, while the
+// splash shows), and telling later whether the file is still the one that
+// was probed, so that the stream made from the early probe is the stream a
+// probe made then would give.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Probe.h"
+
+// What a file looked like when it was probed: any write, truncation,
+// rename over it or replacement changes at least one of these.
+struct FileStamp {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    int64_t Size = 0;
+    int64_t ModifiedNs = 0;
+    int64_t ChangedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct ProbedFile {
+    bool Probed = false;  // false: not a regular file then; nothing to reuse
+    FileStamp Stamp;
+    ProbeResult Result;
+};
+
+// Stamps the file at `path` and probes it (ProbeFile). Only regular files
+// are opened, so a fifo cannot block the caller. Safe on any thread.
+ProbedFile ProbeAhead(const std::string& path);
+
+// Whether `path` names the file as `stamp` recorded it.
+bool StillAsStamped(const std::string& path, const FileStamp& stamp);
