@@ -119,8 +119,9 @@ TEST_F(PlaybackTest, AStartedSongPlaysAtOnceAndAnEarlyPauseHoldsItsStart)
         EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING);
         const std::vector<int16_t> heard = EngineRenderManual(2000);
         EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), 2000u * 4);
-        if (song == Song())
+        if (song == Song()) {
             EXPECT_EQ(heard, Slice(pcm_, 0, 2000));
+        }
         BASS_ChannelStop(stream);
     }
 }

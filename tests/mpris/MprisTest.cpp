@@ -31,6 +31,7 @@
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/RealWindow.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "ui/MainWindow.h"
@@ -81,14 +82,7 @@ protected:
         }
         state.Dialogs = &dialogs;
         state.SetStartValues();
-        window = std::make_unique<MainWindow>(state, QString::fromStdString(WindowTitle()));
-        window->RegisterShortcuts();
-        window->BuildListViews();
-        window->BuildGadgets();
-        window->BuildMenu();
-        CreateDatabase(state);
-        LoadLibrary(state, state.LibraryList, *state.Gadgets.LibraryView);
-        window->show();
+        window = OpenRealWindow(state);
         service = std::make_unique<MprisService>(state, window.get());
         ASSERT_TRUE(service->Registered());
 

@@ -22,6 +22,7 @@
 #include "store/MusicTable.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/FifoTrap.h"
+#include "tests/support/RealWindow.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "ui/LevelMeter.h"
@@ -42,14 +43,7 @@ struct Program {
         state.Dialogs = &dialogs;
         state.SetStartValues();
         state.Random.seed(7);
-        window = std::make_unique<MainWindow>(state, QString::fromStdString(WindowTitle()));
-        window->RegisterShortcuts();
-        window->BuildListViews();
-        window->BuildGadgets();
-        window->BuildMenu();
-        CreateDatabase(state);
-        LoadLibrary(state, state.LibraryList, *state.Gadgets.LibraryView);
-        window->show();
+        window = OpenRealWindow(state);
     }
 
     // Queues the event as the window would and lets the main loop's
