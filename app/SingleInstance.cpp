@@ -1,11 +1,11 @@
 #include "app/SingleInstance.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
 
 #include "core/ProductNames.h"
 
@@ -25,11 +25,11 @@ int OpenLockFile(const std::string& folder, std::string& path)
 std::string PrivateTempFolder()
 {
     const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                         "/tornalux-" + std::to_string(::getuid());
+    std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tornalux-" +
+                         std::to_string(::getuid());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
-    struct stat info{};
+    struct stat info {};
     // Someone else's folder of that name must not decide for us.
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
         return {};

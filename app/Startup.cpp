@@ -121,8 +121,8 @@ int RunTornalux()
         ShowEngineError(state);
 
     state.SetStartValues();
-    state.Random.seed(static_cast<unsigned>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    state.Random.seed(
+        static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
 
     window.RegisterShortcuts();
     if (!window.BuildListViews()) {

@@ -1,8 +1,8 @@
 #include "app/TerminationSignals.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <QSocketNotifier>
 
@@ -32,7 +32,7 @@ TerminationSignals::TerminationSignals(EventQueue& queue) : queue_(queue)
         }
         queue_.RequestTermination();
     });
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -78,14 +78,17 @@ int main(int argc, char** argv)
             for (int k = 0; k < PerRound; ++k)
                 EngineProbe(path);
             auto end = Clock::now();
-            raw.push_back(std::chrono::duration<double, std::micro>(middle - start).count() / PerRound);
-            engine.push_back(std::chrono::duration<double, std::micro>(end - middle).count() / PerRound);
+            raw.push_back(std::chrono::duration<double, std::micro>(middle - start).count() /
+                          PerRound);
+            engine.push_back(std::chrono::duration<double, std::micro>(end - middle).count() /
+                             PerRound);
         }
         const double rawMedian = Median(raw), engineMedian = Median(engine);
         std::string name = path;
         if (name.size() > 40)
             name = "..." + name.substr(name.size() - 37);
-        std::printf("%-40s %10.2f %10.2f %6.1fx\n", name.c_str(), rawMedian, engineMedian, engineMedian / rawMedian);
+        std::printf("%-40s %10.2f %10.2f %6.1fx\n", name.c_str(), rawMedian, engineMedian,
+                    engineMedian / rawMedian);
     }
     BASS_Free();
     return 0;

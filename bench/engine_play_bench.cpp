@@ -26,7 +26,8 @@ int main(int argc, char** argv)
     const auto playStart = std::chrono::steady_clock::now();
     const BOOL started = stream != 0 && BASS_ChannelPlay(stream, 1);
     const double playMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - playStart).count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - playStart)
+            .count();
     const DWORD stateAfterPlay = BASS_ChannelIsActive(stream);
     if (!started) {
         std::fprintf(stderr, "cannot play %s: error %d\n", argv[1], BASS_ErrorGetCode());
@@ -36,11 +37,16 @@ int main(int argc, char** argv)
     const auto wallStart = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const double cpu = CpuSeconds() - cpuStart;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double played = BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE));
-    std::printf("play call %.2f ms (state %u right after it); ", playMs, static_cast<unsigned>(stateAfterPlay));
-    std::printf("played %.1f s of audio in %.1f s: user+sys %.3f s, %.3f s per minute of audio (%.2f%% of one core)\n",
-                played, wall, cpu, cpu * 60 / played, cpu * 100 / wall);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double played =
+        BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE));
+    std::printf("play call %.2f ms (state %u right after it); ", playMs,
+                static_cast<unsigned>(stateAfterPlay));
+    std::printf(
+        "played %.1f s of audio in %.1f s: user+sys %.3f s, %.3f s per minute of audio (%.2f%% of "
+        "one core)\n",
+        played, wall, cpu, cpu * 60 / played, cpu * 100 / wall);
     BASS_Free();
     return played > seconds * 0.9 ? 0 : 1;
 }

@@ -35,14 +35,15 @@ int main(int argc, char** argv)
         if (BASS_StreamCreateFile(0, path, 0, 0, BASS_SAMPLE_FX) == 0)
             ++failed;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const size_t fdsAfter = OpenDescriptors();
     const long rssAfter = ResidentKiB();
-    std::printf("streams created: %ld (failed %ld) in %.2f s, %.1f us each\n", count, failed, seconds,
-                seconds * 1e6 / count);
+    std::printf("streams created: %ld (failed %ld) in %.2f s, %.1f us each\n", count, failed,
+                seconds, seconds * 1e6 / count);
     std::printf("open descriptors: %zu before, %zu after\n", fdsBefore, fdsAfter);
-    std::printf("resident memory: +%ld KB, %.0f bytes per stream (mean path %zu bytes)\n", rssAfter - rssBefore,
-                (rssAfter - rssBefore) * 1024.0 / count, pathBytes / count);
+    std::printf("resident memory: +%ld KB, %.0f bytes per stream (mean path %zu bytes)\n",
+                rssAfter - rssBefore, (rssAfter - rssBefore) * 1024.0 / count, pathBytes / count);
     BASS_Free();
     return failed == 0 && fdsAfter == fdsBefore ? 0 : 1;
 }

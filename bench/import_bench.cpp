@@ -182,17 +182,19 @@ int main(int argc, char** argv)
     const double first = DropAndImport(state, tree, watch);
     std::printf("view paints during import: %ld\n", viewWatch.paints);
     const int added = state.LibraryList.Size() - before;
-    std::printf("import:  %d songs onto %d in %.2f s (CPU %.2f s), %.0f songs/s, %.1f us/song, "
-                "longest paint gap %.0f ms (%ld paints)\n",
-                added, before, first, lastCpu, added / first,
-                first * 1e6 / (added > 0 ? added : 1), watch.longest / 1e6, watch.paints);
+    std::printf(
+        "import:  %d songs onto %d in %.2f s (CPU %.2f s), %.0f songs/s, %.1f us/song, "
+        "longest paint gap %.0f ms (%ld paints)\n",
+        added, before, first, lastCpu, added / first, first * 1e6 / (added > 0 ? added : 1),
+        watch.longest / 1e6, watch.paints);
 
     const int size = state.LibraryList.Size();
     const double second = DropAndImport(state, tree, watch);
-    std::printf("again:   %d songs added, %d skipped in %.2f s (CPU %.2f s), %.0f songs/s, "
-                "longest paint gap %.0f ms\n",
-                state.LibraryList.Size() - size, added, second, lastCpu, added / second,
-                watch.longest / 1e6);
+    std::printf(
+        "again:   %d songs added, %d skipped in %.2f s (CPU %.2f s), %.0f songs/s, "
+        "longest paint gap %.0f ms\n",
+        state.LibraryList.Size() - size, added, second, lastCpu, added / second,
+        watch.longest / 1e6);
     std::printf("rows:    %d in the view, %d in the list\n", state.Gadgets.LibraryView->RowCount(),
                 state.LibraryList.Size());
     BASS_Free();

@@ -68,7 +68,8 @@ int main(int argc, char** argv)
         return 1;
     }
     song.LengthSeconds = static_cast<int32_t>(
-        BASS_ChannelBytes2Seconds(song.Stream, BASS_ChannelGetLength(song.Stream, BASS_POS_BYTE)) + 0.5);
+        BASS_ChannelBytes2Seconds(song.Stream, BASS_ChannelGetLength(song.Stream, BASS_POS_BYTE)) +
+        0.5);
     StartPlaylistSong(state, 0);
 
     // The same 10 ms timer event the main window posts.

@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "app/Dispatcher.h"
-#include "core/GlobalState.h"
 #include "app/HeadlessDialogs.h"
 #include "bench/ProcessFigures.h"
-#include "engine/Engine.h"
+#include "core/GlobalState.h"
 #include "core/SongList.h"
+#include "engine/Engine.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
 #include "store/MusicTable.h"
@@ -55,7 +55,8 @@ int StoredRows()
     int rows = -1;
     if (sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* count = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM Music", -1, &count, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM Music", -1, &count, nullptr) ==
+                SQLITE_OK &&
             sqlite3_step(count) == SQLITE_ROW)
             rows = sqlite3_column_int(count, 0);
         sqlite3_finalize(count);
@@ -71,7 +72,8 @@ void Preload(GlobalState& state, int count)
         list.Select(list.Size() - 1);
         SongRecord& song = *list.Add();
         song.FolderPath = "/preloaded/Some Artist/Some Album/";
-        song.FileName = std::to_string(i % 12 + 1) + " - preloaded song " + std::to_string(i) + ".mp3";
+        song.FileName =
+            std::to_string(i % 12 + 1) + " - preloaded song " + std::to_string(i) + ".mp3";
         song.Format = "mp3";
         song.Title.Set("preloaded song " + std::to_string(i));
         song.Artist.Set("Some Artist");
@@ -175,21 +177,23 @@ int main(int argc, char** argv)
         painted.push_back(timer.nsecsElapsed() / 1e6);
     }
     if (!handler.empty())
-        std::printf("delete:  %zu single songs from %d: median %.3f ms, max %.3f ms; "
-                    "with the repaint: median %.3f ms, max %.3f ms; %d rows stored, %d in the view\n",
-                    handler.size(), songs, Median(handler),
-                    *std::max_element(handler.begin(), handler.end()), Median(painted),
-                    *std::max_element(painted.begin(), painted.end()), StoredRows(), library.RowCount());
+        std::printf(
+            "delete:  %zu single songs from %d: median %.3f ms, max %.3f ms; "
+            "with the repaint: median %.3f ms, max %.3f ms; %d rows stored, %d in the view\n",
+            handler.size(), songs, Median(handler),
+            *std::max_element(handler.begin(), handler.end()), Median(painted),
+            *std::max_element(painted.begin(), painted.end()), StoredRows(), library.RowCount());
 
     const int before = state.LibraryList.Size();
     const double cpu = CpuSeconds();
     timer.start();
     Dispatch(state, MenuEvent, ResetDbItemId);
     const double wall = timer.nsecsElapsed() / 1e9;
-    std::printf("reset db: %d songs in %.2f s (CPU %.2f s); afterwards %d rows stored, %d in the view, "
-                "activity \"%s\", %d boxes\n",
-                before, wall, CpuSeconds() - cpu, StoredRows(), library.RowCount(),
-                qPrintable(state.Gadgets.ActivityText->text().left(40)), dialogs.boxes);
+    std::printf(
+        "reset db: %d songs in %.2f s (CPU %.2f s); afterwards %d rows stored, %d in the view, "
+        "activity \"%s\", %d boxes\n",
+        before, wall, CpuSeconds() - cpu, StoredRows(), library.RowCount(),
+        qPrintable(state.Gadgets.ActivityText->text().left(40)), dialogs.boxes);
     BASS_Free();
     return 0;
 }

@@ -3,9 +3,9 @@
 // resident memory each loaded song costs.
 //
 //   store_load_bench LIBRARY_DIR [DATA_HOME]
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,8 +39,6 @@ double SecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-
 
 struct SongFile {
     std::string Folder, Name;
@@ -148,8 +146,9 @@ int main(int argc, char** argv)
     cpu = CpuSeconds();
     const double baselineSeconds = Baseline(DatabasePath());
     const double baselineCpu = CpuSeconds() - cpu;
-    std::printf("baseline (stat + 4 KB + 128 B per file, SELECT *): %.3f s, %.0f songs/s (CPU %.3f s)\n",
-                baselineSeconds, count / baselineSeconds, baselineCpu);
+    std::printf(
+        "baseline (stat + 4 KB + 128 B per file, SELECT *): %.3f s, %.0f songs/s (CPU %.3f s)\n",
+        baselineSeconds, count / baselineSeconds, baselineCpu);
 
     QLabel activity;
     state.Gadgets.ActivityText = &activity;
@@ -161,9 +160,11 @@ int main(int argc, char** argv)
     const double loadSeconds = SecondsSince(start);
     const double loadCpu = CpuSeconds() - cpu;
     const long residentAfter = ResidentKiB();
-    std::printf("LoadLibrary: %.3f s, %.0f songs/s, %.2fx baseline (%d loaded); CPU %.3f s, %.2fx baseline CPU\n",
-                loadSeconds, count / loadSeconds, loadSeconds / baselineSeconds,
-                state.LibraryList.Size(), loadCpu, loadCpu / baselineCpu);
+    std::printf(
+        "LoadLibrary: %.3f s, %.0f songs/s, %.2fx baseline (%d loaded); CPU %.3f s, %.2fx baseline "
+        "CPU\n",
+        loadSeconds, count / loadSeconds, loadSeconds / baselineSeconds, state.LibraryList.Size(),
+        loadCpu, loadCpu / baselineCpu);
     std::printf("resident growth: %ld KiB, %.0f bytes per loaded song\n",
                 residentAfter - residentBefore,
                 1024.0 * (residentAfter - residentBefore) / std::max(1, state.LibraryList.Size()));

@@ -21,9 +21,9 @@ enum GadgetEventType : int {
 
 struct Event {
     int Kind = 0;
-    int Source = 0;   // gadget, menu item, shortcut or timer number
-    int Window = 0;   // always 0: one window at a time
-    int Type = 0;     // what happened at the gadget
+    int Source = 0;  // gadget, menu item, shortcut or timer number
+    int Window = 0;  // always 0: one window at a time
+    int Type = 0;    // what happened at the gadget
     // Drops: either files (full paths joined by '\n') or a plain text.
     bool DropIsFiles = false;
     std::string DropText;  // UTF-8

@@ -3,9 +3,12 @@
 std::string ProcessorTag(int code)
 {
     switch (code) {
-    case 2: return "X86";
-    case 4: return "X64";
-    default: return "";
+    case 2:
+        return "X86";
+    case 4:
+        return "X64";
+    default:
+        return "";
     }
 }
 

@@ -21,8 +21,8 @@ public:
 
     SongRecord* Select(int32_t i);  // out of range: no current element afterwards
     SongRecord* First();
-    SongRecord* Next();             // at the last element: nullptr, cursor stays
-    SongRecord* Previous();         // at the first element: nullptr, cursor stays
+    SongRecord* Next();      // at the last element: nullptr, cursor stays
+    SongRecord* Previous();  // at the first element: nullptr, cursor stays
     void Reset() { current_ = -1; }
     // Inserts a new record after the current element (at the front when none
     // is current) and makes it current.

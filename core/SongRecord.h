@@ -19,11 +19,11 @@ struct SongRecord {
     int32_t Genre = 0;
     int32_t StartPending = 0;  // 1: a start from the beginning was asked for
     int32_t Likes = 0;
-    uint32_t Stream = 0;       // engine handle; 0 when the file could not be opened
-    std::string FileName;      // name with extension, no folder
+    uint32_t Stream = 0;   // engine handle; 0 when the file could not be opened
+    std::string FileName;  // name with extension, no folder
     int32_t LengthSeconds = 0;
-    std::string FolderPath;    // ends in '/'; the file is FolderPath + FileName
-    std::string Format;        // extension as found, without the dot
+    std::string FolderPath;  // ends in '/'; the file is FolderPath + FileName
+    std::string Format;      // extension as found, without the dot
     int32_t PositionSeconds = 0;
 
     std::string FullPath() const { return FolderPath + FileName; }

@@ -8,7 +8,7 @@
 namespace {
 // A run of this many undecodable packets means the rest is garbage.
 constexpr int MaxErrorsInRow = 200;
-}
+}  // namespace
 
 int Decoder::Open(const std::string& path, uint32_t outputRate)
 {
@@ -49,7 +49,10 @@ int Decoder::Open(const std::string& path, uint32_t outputRate)
     return BASS_OK;
 }
 
-uint32_t Decoder::SourceRate() const { return codec_ ? static_cast<uint32_t>(codec_->sample_rate) : 0; }
+uint32_t Decoder::SourceRate() const
+{
+    return codec_ ? static_cast<uint32_t>(codec_->sample_rate) : 0;
+}
 
 bool Decoder::SetUpResampler(const AVFrame& frame)
 {
@@ -66,8 +69,9 @@ bool Decoder::SetUpResampler(const AVFrame& frame)
         return false;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     SwrContext* raw = nullptr;
-    const int made = swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_S16, static_cast<int>(outputRate_), &input,
-                                         static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
+    const int made = swr_alloc_set_opts2(
+        &raw, &stereo, AV_SAMPLE_FMT_S16, static_cast<int>(outputRate_), &input,
+        static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
     av_channel_layout_uninit(&input);
     resampler_.reset(raw);
     if (made < 0 || swr_init(raw) < 0) {
@@ -90,23 +94,28 @@ void Decoder::Convert(const AVFrame* frame, std::vector<int16_t>& out)
             const AVStream* stream = format_->streams[streamIndex_];
             const int64_t timestamp = frame->best_effort_timestamp;
             if (timestamp != AV_NOPTS_VALUE) {
-                const int64_t startTime = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-                const int64_t start = av_rescale_q(timestamp - startTime, stream->time_base, AVRational{1, frame->sample_rate});
+                const int64_t startTime =
+                    stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+                const int64_t start = av_rescale_q(timestamp - startTime, stream->time_base,
+                                                   AVRational{1, frame->sample_rate});
                 if (start + frame->nb_samples <= skipUntil_)
                     return;  // wholly before the seek target
-                drop = static_cast<int>(std::clamp<int64_t>(skipUntil_ - start, 0, frame->nb_samples));
+                drop =
+                    static_cast<int>(std::clamp<int64_t>(skipUntil_ - start, 0, frame->nb_samples));
             }
             skipUntil_ = -1;
         }
         if (!SetUpResampler(*frame))
             return;
-        const int bytesPerSample = av_get_bytes_per_sample(static_cast<AVSampleFormat>(frame->format));
+        const int bytesPerSample =
+            av_get_bytes_per_sample(static_cast<AVSampleFormat>(frame->format));
         const int channels = frame->ch_layout.nb_channels;
         if (av_sample_fmt_is_planar(static_cast<AVSampleFormat>(frame->format))) {
             for (int c = 0; c < channels && c < AV_NUM_DATA_POINTERS; ++c)
                 input[c] = frame->extended_data[c] + static_cast<size_t>(drop) * bytesPerSample;
         } else {
-            input[0] = frame->extended_data[0] + static_cast<size_t>(drop) * bytesPerSample * channels;
+            input[0] =
+                frame->extended_data[0] + static_cast<size_t>(drop) * bytesPerSample * channels;
         }
         inputFrames = frame->nb_samples - drop;
     }
@@ -118,7 +127,8 @@ void Decoder::Convert(const AVFrame* frame, std::vector<int16_t>& out)
     const size_t old = out.size();
     out.resize(old + static_cast<size_t>(room) * 2);
     uint8_t* output = reinterpret_cast<uint8_t*>(out.data() + old);
-    const int made = swr_convert(resampler_.get(), &output, room, frame ? input : nullptr, inputFrames);
+    const int made =
+        swr_convert(resampler_.get(), &output, room, frame ? input : nullptr, inputFrames);
     out.resize(old + static_cast<size_t>(std::max(made, 0)) * 2);
 }
 
@@ -180,7 +190,8 @@ void Decoder::Seek(uint64_t frame)
         return;
     const AVStream* stream = format_->streams[streamIndex_];
     const int64_t startTime = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    const int64_t target = av_rescale_q(static_cast<int64_t>(frame), AVRational{1, codec_->sample_rate}, stream->time_base);
+    const int64_t target = av_rescale_q(static_cast<int64_t>(frame),
+                                        AVRational{1, codec_->sample_rate}, stream->time_base);
     if (av_seek_frame(format_.get(), streamIndex_, target + startTime, AVSEEK_FLAG_BACKWARD) < 0 &&
         av_seek_frame(format_.get(), streamIndex_, target + startTime, AVSEEK_FLAG_ANY) < 0)
         return;

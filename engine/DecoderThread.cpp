@@ -81,7 +81,9 @@ void DecoderThread::Prime(Voice& voice)
     Fill(voice, PrimePackets);
 }
 
-DecoderThread::DecoderThread(AudioOutput& output) : output_(output), thread_([this] { Run(); }) {}
+DecoderThread::DecoderThread(AudioOutput& output) : output_(output), thread_([this] { Run(); })
+{
+}
 
 DecoderThread::~DecoderThread()
 {
@@ -122,7 +124,8 @@ void DecoderThread::WaitForProgress(int ms)
 {
     std::unique_lock lock(mutex_);
     const unsigned long seen = passes_;
-    progress_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return passes_ != seen || stopping_; });
+    progress_.wait_for(lock, std::chrono::milliseconds(ms),
+                       [&] { return passes_ != seen || stopping_; });
 }
 
 void DecoderThread::Run()
@@ -190,7 +193,8 @@ bool DecoderThread::Service(Voice& voice)
     }
     if (voice.DecodeFinished.load(std::memory_order_acquire))
         return worked;
-    if (voice.Ring.Writable() < voice.Ring.Capacity() / 4 && voice.PendingFrom >= voice.Pending.size())
+    if (voice.Ring.Writable() < voice.Ring.Capacity() / 4 &&
+        voice.PendingFrom >= voice.Pending.size())
         return worked;
     worked |= Fill(voice, PacketsPerRound);
     return worked;

@@ -54,7 +54,10 @@ EngineState& State()
     return state;
 }
 
-bool Initialized(const EngineState& state) { return state.output != nullptr; }
+bool Initialized(const EngineState& state)
+{
+    return state.output != nullptr;
+}
 
 void ReleaseVoice(EngineState& state, DWORD handle, Stream& stream)
 {
@@ -107,7 +110,10 @@ BOOL Start(EngineState& state, std::unique_ptr<AudioOutput> output, bool manual)
 
 }  // namespace
 
-DWORD BASS_GetVersion() { return Succeed(Version); }
+DWORD BASS_GetVersion()
+{
+    return Succeed(Version);
+}
 
 BOOL BASS_Init(int device, DWORD freq, DWORD, void*, void*)
 {
@@ -166,7 +172,10 @@ BOOL BASS_Free()
     return Succeed<BOOL>(1);
 }
 
-int BASS_ErrorGetCode() { return ErrorCode(); }
+int BASS_ErrorGetCode()
+{
+    return ErrorCode();
+}
 
 namespace {
 
@@ -233,7 +242,8 @@ double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos)
     Stream* stream = Channel(state, handle);
     if (!stream)
         return 0;
-    return Succeed(static_cast<double>(pos) / (static_cast<double>(stream->SampleRate) * stream->BytesPerFrame()));
+    return Succeed(static_cast<double>(pos) /
+                   (static_cast<double>(stream->SampleRate) * stream->BytesPerFrame()));
 }
 
 QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double seconds)
@@ -276,7 +286,8 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
         ReleaseVoice(state, handle, *stream);
     const uint64_t start = restart || stream->AtEnd ? 0 : stream->PositionBytes;
     auto voice = std::make_shared<Voice>(stream->Path, stream->SampleRate, stream->BytesPerFrame(),
-                                         stream->LengthBytes, start, state.output->Rate(), stream->Volume, stream->Pan);
+                                         stream->LengthBytes, start, state.output->Rate(),
+                                         stream->Volume, stream->Pan);
     // Its first block is decoded here, before the output or the decoder
     // thread can see it: the stream is playing, not stalled, from now on.
     DecoderThread::Prime(*voice);
@@ -432,7 +443,8 @@ std::vector<int16_t> EngineRenderManual(DWORD frames)
                     if (voice->Ended.load() || voice->Paused.load())
                         continue;
                     const bool seeking = voice->SeekRequest.load() != NoSeek;
-                    if (seeking || (!voice->DecodeFinished.load() && voice->Ring.Readable() < chunk))
+                    if (seeking ||
+                        (!voice->DecodeFinished.load() && voice->Ring.Readable() < chunk))
                         ready = false;
                 }
             }

@@ -5,6 +5,12 @@ namespace {
 thread_local int lastErrorCode = BASS_OK;
 }
 
-void SetErrorCode(int code) { lastErrorCode = code; }
+void SetErrorCode(int code)
+{
+    lastErrorCode = code;
+}
 
-int ErrorCode() { return lastErrorCode; }
+int ErrorCode()
+{
+    return lastErrorCode;
+}

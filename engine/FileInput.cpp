@@ -36,7 +36,8 @@ bool FileInput::Open(const std::string& path)
     auto* buffer = static_cast<unsigned char*>(av_malloc(BufferBytes));
     if (buffer == nullptr)
         return false;
-    context_ = avio_alloc_context(buffer, BufferBytes, 0, this, &FileInput::Read, nullptr, &FileInput::Seek);
+    context_ = avio_alloc_context(buffer, BufferBytes, 0, this, &FileInput::Read, nullptr,
+                                  &FileInput::Seek);
     if (context_ == nullptr) {
         av_free(buffer);
         return false;

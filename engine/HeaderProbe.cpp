@@ -6,8 +6,9 @@
 
 void ReadId3v1(SongBytes& bytes, ProbeResult& result)
 {
-    std::array<char, Id3v1BlockSize> block {};
-    if (bytes.Size() < Id3v1BlockSize || !bytes.ReadAt(bytes.Size() - Id3v1BlockSize, block.data(), block.size()))
+    std::array<char, Id3v1BlockSize> block{};
+    if (bytes.Size() < Id3v1BlockSize ||
+        !bytes.ReadAt(bytes.Size() - Id3v1BlockSize, block.data(), block.size()))
         return;
     if (block[0] != 'T' || block[1] != 'A' || block[2] != 'G')
         return;
@@ -30,8 +31,8 @@ bool ProbeHeaders(SongBytes& bytes, const std::string& extension, ProbeResult& r
         return false;
     ProbeResult probed;
     ReadId3v1(bytes, probed);
-    if (!reader(bytes, probed) || probed.Channels == 0 || probed.Channels > 32 || probed.SampleRate == 0 ||
-        probed.SampleRate > 768000)
+    if (!reader(bytes, probed) || probed.Channels == 0 || probed.Channels > 32 ||
+        probed.SampleRate == 0 || probed.SampleRate > 768000)
         return false;
     result = probed;
     return true;

@@ -10,7 +10,10 @@
 namespace {
 constexpr size_t BlockFrames = 256;
 
-int16_t Clip(int32_t value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
+int16_t Clip(int32_t value)
+{
+    return static_cast<int16_t>(std::clamp(value, -32768, 32767));
+}
 
 // Volume scales both sides; pan turns the far side down, the near side stays.
 void Gains(const Voice& voice, float& left, float& right)
@@ -46,16 +49,25 @@ bool MixVoice(Voice& voice, int32_t* sum, size_t frames)
 }
 }  // namespace
 
-Mixer::Mixer() { voices_.reserve(16); }
+Mixer::Mixer()
+{
+    voices_.reserve(16);
+}
 
-void Mixer::Add(const std::shared_ptr<Voice>& voice) { voices_.push_back(voice); }
+void Mixer::Add(const std::shared_ptr<Voice>& voice)
+{
+    voices_.push_back(voice);
+}
 
 void Mixer::Remove(const Voice* voice)
 {
     std::erase_if(voices_, [voice](const std::shared_ptr<Voice>& v) { return v.get() == voice; });
 }
 
-void Mixer::Clear() { voices_.clear(); }
+void Mixer::Clear()
+{
+    voices_.clear();
+}
 
 void Mixer::Mix(int16_t* out, size_t frames)
 {
@@ -64,7 +76,8 @@ void Mixer::Mix(int16_t* out, size_t frames)
         const size_t block = std::min(frames, BlockFrames);
         std::fill(sum, sum + block * 2, 0);
         for (const std::shared_ptr<Voice>& voice : voices_) {
-            if (voice->Ended.load(std::memory_order_relaxed) || voice->Paused.load(std::memory_order_relaxed))
+            if (voice->Ended.load(std::memory_order_relaxed) ||
+                voice->Paused.load(std::memory_order_relaxed))
                 continue;
             // A dry ring with the decoder done means the song's last frame went out.
             const bool finished = voice->DecodeFinished.load(std::memory_order_acquire);

@@ -40,13 +40,16 @@ bool ParseFrameHeader(const unsigned char* h, FrameHeader& frame)
     const int layerBits = (h[1] >> 1) & 3;
     const int bitrateIndex = h[2] >> 4;
     const int rateIndex = (h[2] >> 2) & 3;
-    if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+    if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 ||
+        rateIndex == 3)
         return false;
     frame.Version = versionBits == 3 ? 1 : versionBits == 2 ? 2 : 25;
     frame.Layer = 4 - layerBits;
     const int table = frame.Version == 1 ? frame.Layer - 1 : frame.Layer == 1 ? 3 : 4;
     frame.BitrateBps = Bitrates[table][bitrateIndex] * 1000u;
-    frame.SampleRate = Mpeg1Rates[rateIndex] >> (frame.Version == 1 ? 0 : frame.Version == 2 ? 1 : 2);
+    frame.SampleRate = Mpeg1Rates[rateIndex] >> (frame.Version == 1   ? 0
+                                                 : frame.Version == 2 ? 1
+                                                                      : 2);
     frame.Channels = (h[3] >> 6) == 3 ? 1 : 2;
     const uint32_t padding = (h[2] >> 1) & 1;
     if (frame.Layer == 1) {
@@ -54,7 +57,8 @@ bool ParseFrameHeader(const unsigned char* h, FrameHeader& frame)
         frame.FrameBytes = (12 * frame.BitrateBps / frame.SampleRate + padding) * 4;
     } else {
         frame.SamplesPerFrame = frame.Layer == 3 && frame.Version != 1 ? 576 : 1152;
-        frame.FrameBytes = frame.SamplesPerFrame / 8 * frame.BitrateBps / frame.SampleRate + padding;
+        frame.FrameBytes =
+            frame.SamplesPerFrame / 8 * frame.BitrateBps / frame.SampleRate + padding;
     }
     return true;
 }
@@ -73,7 +77,8 @@ bool SkipId3v2Tags(SongBytes& bytes, uint64_t& offset)
             return true;
         if ((header[6] | header[7] | header[8] | header[9]) & 0x80)
             return false;  // not a sync-safe size: a damaged tag
-        const uint64_t size = uint64_t(header[6]) << 21 | uint64_t(header[7]) << 14 | uint64_t(header[8]) << 7 | header[9];
+        const uint64_t size = uint64_t(header[6]) << 21 | uint64_t(header[7]) << 14 |
+                              uint64_t(header[8]) << 7 | header[9];
         const bool footer = (header[5] & 0x10) != 0;
         offset += 10 + size + (footer ? 10 : 0);
     }
@@ -84,10 +89,11 @@ bool SkipId3v2Tags(SongBytes& bytes, uint64_t& offset)
 // the decoder drops those samples, so the length leaves them out too.
 uint32_t GaplessTrim(SongBytes& bytes, uint64_t lameOffset)
 {
-    std::array<unsigned char, 24> lame {};
+    std::array<unsigned char, 24> lame{};
     if (!bytes.ReadAt(lameOffset, lame.data(), lame.size()))
         return 0;
-    if (!HasMark(lame.data(), "LAME") && !HasMark(lame.data(), "Lavf") && !HasMark(lame.data(), "Lavc"))
+    if (!HasMark(lame.data(), "LAME") && !HasMark(lame.data(), "Lavf") &&
+        !HasMark(lame.data(), "Lavc"))
         return 0;
     const uint32_t delay = uint32_t(lame[21]) << 4 | lame[22] >> 4;
     const uint32_t padding = uint32_t(lame[22] & 0x0F) << 8 | lame[23];
@@ -100,16 +106,18 @@ uint64_t CountedSamples(SongBytes& bytes, uint64_t frameStart, const FrameHeader
 {
     if (frame.Layer != 3)
         return 0;
-    const uint32_t sideInfo = frame.Version == 1 ? (frame.Channels == 1 ? 17 : 32) : (frame.Channels == 1 ? 9 : 17);
+    const uint32_t sideInfo =
+        frame.Version == 1 ? (frame.Channels == 1 ? 17 : 32) : (frame.Channels == 1 ? 9 : 17);
     unsigned char xing[16];
     const uint64_t xingOffset = frameStart + 4 + sideInfo;
-    if (bytes.ReadAt(xingOffset, xing, sizeof xing) && (HasMark(xing, "Xing") || HasMark(xing, "Info"))) {
+    if (bytes.ReadAt(xingOffset, xing, sizeof xing) &&
+        (HasMark(xing, "Xing") || HasMark(xing, "Info"))) {
         const uint32_t flags = BigEndian32(xing + 4);
         if ((flags & 1) == 0)
             return 0;
         const uint64_t samples = uint64_t(BigEndian32(xing + 8)) * frame.SamplesPerFrame;
-        const uint64_t lameOffset =
-            xingOffset + 8 + 4 + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
+        const uint64_t lameOffset = xingOffset + 8 + 4 + ((flags & 2) ? 4 : 0) +
+                                    ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
         const uint32_t trim = GaplessTrim(bytes, lameOffset);
         return trim < samples ? samples - trim : samples;
     }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/ByteOrder.h"
-#include "engine/HeaderProbe.h"
 #include "engine/HeadTailFile.h"
+#include "engine/HeaderProbe.h"
 
 namespace {
 constexpr size_t PageHeaderBytes = 27;
@@ -32,7 +32,8 @@ uint64_t LastGranuleWithin(SongBytes& bytes, uint32_t serial, size_t span)
     std::vector<unsigned char> tail(static_cast<size_t>(size - start));
     if (!bytes.ReadAt(start, tail.data(), tail.size()))
         return NoGranule;
-    for (size_t at = tail.size() >= PageHeaderBytes ? tail.size() - PageHeaderBytes + 1 : 0; at-- > 0;) {
+    for (size_t at = tail.size() >= PageHeaderBytes ? tail.size() - PageHeaderBytes + 1 : 0;
+         at-- > 0;) {
         const unsigned char* page = tail.data() + at;
         if (!IsPageStart(page) || LittleEndian32(page + 14) != serial)
             continue;
@@ -49,7 +50,8 @@ uint64_t LastGranuleWithin(SongBytes& bytes, uint32_t serial, size_t span)
 uint64_t LastGranule(SongBytes& bytes, uint32_t serial)
 {
     constexpr size_t LargestPage = PageHeaderBytes + 255 + 255 * 255;
-    for (const size_t span : {HeadTailFile::TailBytes, size_t(16384), LargestPage + 2 * Id3v1BlockSize}) {
+    for (const size_t span :
+         {HeadTailFile::TailBytes, size_t(16384), LargestPage + 2 * Id3v1BlockSize}) {
         const uint64_t granule = LastGranuleWithin(bytes, serial, span);
         if (granule != NoGranule || bytes.Size() <= span)
             return granule;

@@ -35,11 +35,13 @@ void SilenceTagLib()
     (void)installed;
 }
 
-std::unique_ptr<TagLib::File> OpenByExtension(TagLib::IOStream& stream, const std::string& extension)
+std::unique_ptr<TagLib::File> OpenByExtension(TagLib::IOStream& stream,
+                                              const std::string& extension)
 {
     constexpr auto style = TagLib::AudioProperties::Fast;
     if (extension == "mp3" || extension == "mp2" || extension == "mpga")
-        return std::make_unique<TagLib::MPEG::File>(&stream, TagLib::ID3v2::FrameFactory::instance(), true, style);
+        return std::make_unique<TagLib::MPEG::File>(
+            &stream, TagLib::ID3v2::FrameFactory::instance(), true, style);
     if (extension == "ogg" || extension == "oga")
         return std::make_unique<TagLib::Ogg::Vorbis::File>(&stream, true, style);
     if (extension == "wma" || extension == "asf")
@@ -80,10 +82,12 @@ private:
 // The ASF header object's identifier, which opens every WMA file.
 bool StartsAsAsf(SongBytes& bytes)
 {
-    static constexpr unsigned char HeaderObject[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
-                                                       0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+    static constexpr unsigned char HeaderObject[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66,
+                                                       0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA,
+                                                       0x00, 0x62, 0xCE, 0x6C};
     unsigned char start[sizeof HeaderObject];
-    return bytes.ReadAt(0, start, sizeof start) && std::equal(start, start + sizeof start, HeaderObject);
+    return bytes.ReadAt(0, start, sizeof start) &&
+           std::equal(start, start + sizeof start, HeaderObject);
 }
 
 bool ReadProperties(TagLib::File* file, ProbeResult& result)
@@ -91,15 +95,18 @@ bool ReadProperties(TagLib::File* file, ProbeResult& result)
     if (!file || !file->isValid() || !file->audioProperties())
         return false;
     const TagLib::AudioProperties& properties = *file->audioProperties();
-    if (properties.sampleRate() <= 0 || properties.sampleRate() > 768000 || properties.channels() <= 0 ||
-        properties.channels() > 32 || properties.lengthInMilliseconds() < 0)
+    if (properties.sampleRate() <= 0 || properties.sampleRate() > 768000 ||
+        properties.channels() <= 0 || properties.channels() > 32 ||
+        properties.lengthInMilliseconds() < 0)
         return false;
     result.SampleRate = static_cast<uint32_t>(properties.sampleRate());
     result.Channels = static_cast<uint32_t>(properties.channels());
-    if (auto* wav = dynamic_cast<const TagLib::RIFF::WAV::Properties*>(&properties); wav && wav->sampleFrames() > 0)
+    if (auto* wav = dynamic_cast<const TagLib::RIFF::WAV::Properties*>(&properties);
+        wav && wav->sampleFrames() > 0)
         result.LengthFrames = wav->sampleFrames();
     else
-        result.LengthFrames = static_cast<uint64_t>(properties.lengthInMilliseconds()) * result.SampleRate / 1000;
+        result.LengthFrames =
+            static_cast<uint64_t>(properties.lengthInMilliseconds()) * result.SampleRate / 1000;
     return true;
 }
 
@@ -112,8 +119,9 @@ std::string ReaderExtension(const std::string& path)
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return {};
     std::string extension = path.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    });
     return extension;
 }
 

@@ -11,10 +11,10 @@ class SongBytes;
 constexpr size_t Id3v1BlockSize = 128;
 
 struct ProbeResult {
-    int ErrorCode = 0;            // engine error code; 0 when the rest is valid
+    int ErrorCode = 0;  // engine error code; 0 when the rest is valid
     uint32_t SampleRate = 0;
     uint32_t Channels = 0;
-    uint64_t LengthFrames = 0;    // sample frames at SampleRate
+    uint64_t LengthFrames = 0;  // sample frames at SampleRate
     bool HasId3v1 = false;
     std::array<char, Id3v1BlockSize> Id3v1{};
 };

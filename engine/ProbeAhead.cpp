@@ -17,8 +17,8 @@ bool Stamp(const std::string& path, FileStamp& stamp)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    stamp = {info.st_dev, info.st_ino, static_cast<int64_t>(info.st_size), Nanoseconds(info.st_mtim),
-             Nanoseconds(info.st_ctim)};
+    stamp = {info.st_dev, info.st_ino, static_cast<int64_t>(info.st_size),
+             Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
     return true;
 }
 

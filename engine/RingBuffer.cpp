@@ -16,7 +16,10 @@ size_t RingBuffer::Readable() const
     return written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire);
 }
 
-size_t RingBuffer::Writable() const { return Capacity() - Readable(); }
+size_t RingBuffer::Writable() const
+{
+    return Capacity() - Readable();
+}
 
 size_t RingBuffer::Write(const int16_t* frames, size_t count)
 {

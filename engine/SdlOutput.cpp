@@ -65,9 +65,15 @@ void SdlOutput::SetIdle(bool idle)
 
 // Our own lock rather than SDL's: the device comes and goes with SetIdle,
 // while the decoder thread may hold the lock at any moment.
-void SdlOutput::Lock() { mixLock_.lock(); }
+void SdlOutput::Lock()
+{
+    mixLock_.lock();
+}
 
-void SdlOutput::Unlock() { mixLock_.unlock(); }
+void SdlOutput::Unlock()
+{
+    mixLock_.unlock();
+}
 
 void SdlOutput::Callback(void* output, uint8_t* stream, int length)
 {

@@ -15,9 +15,9 @@ struct Stream {
     std::string Path;
     uint32_t SampleRate = 0;
     uint32_t Channels = 0;
-    uint64_t LengthBytes = 0;      // 16-bit PCM at SampleRate and Channels
-    uint64_t PositionBytes = 0;    // where a resume starts while no voice exists
-    bool AtEnd = false;            // played to its end: a resume starts over
+    uint64_t LengthBytes = 0;    // 16-bit PCM at SampleRate and Channels
+    uint64_t PositionBytes = 0;  // where a resume starts while no voice exists
+    bool AtEnd = false;          // played to its end: a resume starts over
     float Volume = 1.0f;
     float Pan = 0.0f;
     bool HasId3v1 = false;

@@ -5,7 +5,7 @@ namespace {
 // Each session gets a fresh range so a handle from before BASS_Free is
 // refused afterwards instead of naming some new stream.
 constexpr uint32_t SessionRange = 1u << 24;
-}
+}  // namespace
 
 void StreamRegistry::Clear()
 {

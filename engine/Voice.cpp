@@ -6,13 +6,24 @@
 #include "engine/Decoder.h"
 
 namespace {
-constexpr uint32_t Pack(uint32_t left, uint32_t right) { return left | (right << 16); }
+constexpr uint32_t Pack(uint32_t left, uint32_t right)
+{
+    return left | (right << 16);
 }
+}  // namespace
 
-Voice::Voice(const std::string& path, uint32_t sourceRate, uint32_t bytesPerFrame, uint64_t lengthBytes,
-             uint64_t startBytes, uint32_t outputRate, float volume, float pan)
-    : Path(path), SourceRate(sourceRate), BytesPerFrame(bytesPerFrame), LengthBytes(lengthBytes),
-      OutputRate(outputRate), Ring(outputRate / 2), Volume(volume), Pan(pan), BaseBytes(startBytes)
+Voice::Voice(const std::string& path, uint32_t sourceRate, uint32_t bytesPerFrame,
+             uint64_t lengthBytes, uint64_t startBytes, uint32_t outputRate, float volume,
+             float pan)
+    : Path(path),
+      SourceRate(sourceRate),
+      BytesPerFrame(bytesPerFrame),
+      LengthBytes(lengthBytes),
+      OutputRate(outputRate),
+      Ring(outputRate / 2),
+      Volume(volume),
+      Pan(pan),
+      BaseBytes(startBytes)
 {
 }
 
@@ -33,7 +44,8 @@ uint32_t Voice::Level() const
 {
     const uint32_t previous = previousSlice_.load(std::memory_order_relaxed);
     const uint32_t current = currentSlice_.load(std::memory_order_relaxed);
-    return Pack(std::max(previous & 0xFFFF, current & 0xFFFF), std::max(previous >> 16, current >> 16));
+    return Pack(std::max(previous & 0xFFFF, current & 0xFFFF),
+                std::max(previous >> 16, current >> 16));
 }
 
 void Voice::NoteSent(size_t frames, uint32_t peakLeft, uint32_t peakRight)

@@ -20,8 +20,8 @@ constexpr int64_t NoSeek = -1;
 
 class Voice {
 public:
-    Voice(const std::string& path, uint32_t sourceRate, uint32_t bytesPerFrame, uint64_t lengthBytes,
-          uint64_t startBytes, uint32_t outputRate, float volume, float pan);
+    Voice(const std::string& path, uint32_t sourceRate, uint32_t bytesPerFrame,
+          uint64_t lengthBytes, uint64_t startBytes, uint32_t outputRate, float volume, float pan);
     ~Voice();
 
     // Byte position in the stream's own format of what the output has sent.
@@ -31,7 +31,10 @@ public:
     // Output thread: records that `frames` frames went out with the given peaks.
     void NoteSent(size_t frames, uint32_t peakLeft, uint32_t peakRight);
     // Whether the decoder has nothing more and everything went out.
-    bool Drained() const { return DecodeFinished.load(std::memory_order_acquire) && Ring.Readable() == 0; }
+    bool Drained() const
+    {
+        return DecodeFinished.load(std::memory_order_acquire) && Ring.Readable() == 0;
+    }
 
     const std::string Path;
     const uint32_t SourceRate;

@@ -39,7 +39,8 @@ bool ProbeWavHeaders(SongBytes& bytes, ProbeResult& result)
             bits = LittleEndian16(fmt + 14);
             haveFormat = true;
         } else if (HasMark(chunk, "data")) {
-            const bool plainSamples = format == FormatPcm || format == FormatFloat || format == FormatExtensible;
+            const bool plainSamples =
+                format == FormatPcm || format == FormatFloat || format == FormatExtensible;
             if (!haveFormat || !plainSamples || channels == 0 || channels > 32 || sampleRate == 0 ||
                 sampleRate > 768000 || bits == 0 || blockAlign != channels * ((bits + 7) / 8))
                 return false;

@@ -3,7 +3,10 @@
 #include "core/ProductNames.h"
 #include "mpris/MprisService.h"
 
-MprisRootAdaptor::MprisRootAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}
+MprisRootAdaptor::MprisRootAdaptor(MprisService* service)
+    : QDBusAbstractAdaptor(service), service_(service)
+{
+}
 
 QString MprisRootAdaptor::identity() const
 {

@@ -28,12 +28,14 @@ constexpr qlonglong SeekThreshold = 1500000;
 
 int WholeSeconds(qlonglong microseconds)
 {
-    return static_cast<int>(std::llround(static_cast<double>(microseconds) / MicrosecondsPerSecond));
+    return static_cast<int>(
+        std::llround(static_cast<double>(microseconds) / MicrosecondsPerSecond));
 }
 
 }  // namespace
 
-MprisService::MprisService(GlobalState& state, QWidget* window) : QObject(nullptr), state_(state), window_(window)
+MprisService::MprisService(GlobalState& state, QWidget* window)
+    : QObject(nullptr), state_(state), window_(window)
 {
     new MprisRootAdaptor(this);
     player_ = new MprisPlayerAdaptor(this);
@@ -210,16 +212,16 @@ void MprisService::AfterTick()
         changed.insert("CanGoNext", now.CanGoNext);
 
     if (!changed.isEmpty()) {
-        QDBusMessage signal = QDBusMessage::createSignal(ObjectPath, "org.freedesktop.DBus.Properties",
-                                                         "PropertiesChanged");
+        QDBusMessage signal = QDBusMessage::createSignal(
+            ObjectPath, "org.freedesktop.DBus.Properties", "PropertiesChanged");
         signal << QString::fromUtf8(PlayerInterface) << changed << QStringList();
         QDBusConnection::sessionBus().send(signal);
     }
     // The position is never announced as a change; a jump within the same
     // playing song (the seek buttons and bar, a Seek from the bus) is.
     const bool samePlayingSong = now.Status == QLatin1String("Playing") &&
-                                 announced_.Status == now.Status && now.TrackId == announced_.TrackId &&
-                                 !now.TrackId.isEmpty();
+                                 announced_.Status == now.Status &&
+                                 now.TrackId == announced_.TrackId && !now.TrackId.isEmpty();
     // A song that was not sounding (it had ended) did not move meanwhile,
     // however long the tick rested.
     const qlonglong moved = announced_.Sounding ? elapsed : 0;

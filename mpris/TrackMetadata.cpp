@@ -35,6 +35,7 @@ QVariantMap TrackMetadata(const SongRecord& record)
         metadata.insert("xesam:artist", QStringList{Utf8(record.Artist.Text())});
     if (!record.Album.Empty())
         metadata.insert("xesam:album", Utf8(record.Album.Text()));
-    metadata.insert("xesam:url", QUrl::fromLocalFile(Utf8(record.FullPath())).toString(QUrl::FullyEncoded));
+    metadata.insert("xesam:url",
+                    QUrl::fromLocalFile(Utf8(record.FullPath())).toString(QUrl::FullyEncoded));
     return metadata;
 }

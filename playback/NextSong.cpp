@@ -46,7 +46,8 @@ void PlayNextInOrder(GlobalState& state, SongList& playlist)
 bool HasNextSong(const GlobalState& state)
 {
     const SongList& playlist = state.Playlist;
-    return state.PlayingIndex != -1 && playlist.Index() != -1 && playlist.At(playlist.Index() + 1) != nullptr;
+    return state.PlayingIndex != -1 && playlist.Index() != -1 &&
+           playlist.At(playlist.Index() + 1) != nullptr;
 }
 
 void SkipToNextSong(GlobalState& state)

@@ -16,7 +16,8 @@ constexpr QWORD SeekStepBytes = 400000;
 void ReportEngineError(GlobalState& state, int code)
 {
     if (code != BASS_OK)
-        ShowMessage(state, QStringLiteral("Error: ") + QString::fromStdString(AudioErrorText(code)));
+        ShowMessage(state,
+                    QStringLiteral("Error: ") + QString::fromStdString(AudioErrorText(code)));
 }
 
 void ClearTimeText(GlobalState& state)

@@ -58,8 +58,8 @@ void SetFallbackTag(SongRecord& record)
 }  // namespace
 
 void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
-             const std::string& fileName, const std::string& format, SongRows& view,
-             int32_t likes, bool store, bool numbered)
+             const std::string& fileName, const std::string& format, SongRows& view, int32_t likes,
+             bool store, bool numbered)
 {
     // Cursor on the element the new record follows; none puts it in front.
     const int32_t place = PlaceByLikes(list, likes);

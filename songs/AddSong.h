@@ -11,8 +11,8 @@ struct GlobalState;
 
 // folderPath ends in '/'; format is the extension as it is to be stored.
 void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
-             const std::string& fileName, const std::string& format, SongRows& view,
-             int32_t likes, bool store, bool numbered);
+             const std::string& fileName, const std::string& format, SongRows& view, int32_t likes,
+             bool store, bool numbered);
 
 // Selects row `row` of LibraryList and adds that song to the Playlist (not
 // stored, not numbered, not started), as a double-click or a row dropped on

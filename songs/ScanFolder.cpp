@@ -1,6 +1,6 @@
 // The folder scan: depth first, each folder's entries in byte order of their
-// names, files and sub-folders alike. Each directory is entered once, however many links lead to it,
-// so a link back up the tree cannot make the scan recurse without end.
+// names, files and sub-folders alike. Each directory is entered once, however many links lead to
+// it, so a link back up the tree cannot make the scan recurse without end.
 #include "songs/ScanFolder.h"
 
 #include <dirent.h>
@@ -90,8 +90,8 @@ std::vector<FolderEntry> SortedEntries(ScanRun& run, const std::string& folderPa
     if (!listing.Open())
         return entries;
     struct stat folderStatus {};
-    if (fstat(dirfd(listing.Handle()), &folderStatus) != 0
-        || !run.Entered.emplace(folderStatus.st_dev, folderStatus.st_ino).second)
+    if (fstat(dirfd(listing.Handle()), &folderStatus) != 0 ||
+        !run.Entered.emplace(folderStatus.st_dev, folderStatus.st_ino).second)
         return entries;
     while (const dirent* entry = readdir(listing.Handle())) {
         std::string name = entry->d_name;
@@ -134,7 +134,8 @@ void ScanOne(ScanRun& run, std::string folderPath)
                 continue;
             }
             if (run.Index.HasFileName(name)) {
-                ShowProgress(run.State, QStringLiteral("Skip Song: ") + QString::fromStdString(name));
+                ShowProgress(run.State,
+                             QStringLiteral("Skip Song: ") + QString::fromStdString(name));
                 continue;
             }
             AddSong(run.State, run.List, folderPath, name, FileExtension(name),

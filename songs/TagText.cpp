@@ -36,8 +36,8 @@ bool IsValidUtf8(std::string_view bytes)
             codePoint = (codePoint << 6) | (next & 0x3Fu);
         }
         // Overlong forms, surrogates and code points past U+10FFFF.
-        if ((length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000)
-            || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)
+        if ((length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000) ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)
             return false;
         i += length;
     }

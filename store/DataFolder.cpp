@@ -65,7 +65,8 @@ std::string BaseFolder()
     return "/";
 }
 
-std::string ProductFolder(const std::string& base, const std::string& maker, const std::string& product)
+std::string ProductFolder(const std::string& base, const std::string& maker,
+                          const std::string& product)
 {
     return base + (maker.empty() ? "" : maker + "/") + product + "/";
 }

@@ -50,7 +50,8 @@ void CloseDatabase(GlobalState& state)
     state.Database.reset();
 }
 
-ImportErrorsOnce::ImportErrorsOnce(GlobalState& state) : state_(state), outermost_(!state.ImportQueryErrors)
+ImportErrorsOnce::ImportErrorsOnce(GlobalState& state)
+    : state_(state), outermost_(!state.ImportQueryErrors)
 {
     if (outermost_)
         state_.ImportQueryErrors.emplace();

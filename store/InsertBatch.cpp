@@ -17,8 +17,8 @@ namespace {
 // Texts are viewed, not copied: `record` must outlive the statement.
 std::vector<SqlValue> RowValues(const SongRecord& record)
 {
-    return {record.FileName,      record.FolderPath,     record.Format,
-            record.Title.Text(),  record.Artist.Text(),  record.Album.Text(),
+    return {record.FileName,       record.FolderPath,     record.Format,
+            record.Title.Text(),   record.Artist.Text(),  record.Album.Text(),
             int64_t{record.Likes}, int64_t{record.Genre}, record.Year.Text(),
             record.Comment.Text()};
 }

@@ -57,9 +57,11 @@ void LibraryPrefetch::ReadRows(const std::string& databasePath)
             offsets_.push_back(0);
             while (!stop_.load(std::memory_order_relaxed) && sqlite3_step(query) == SQLITE_ROW) {
                 for (int column : {1, 0}) {  // folder, then file name
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query, column));
+                    const auto* text =
+                        reinterpret_cast<const char*>(sqlite3_column_text(query, column));
                     if (text != nullptr)
-                        paths_.append(text, static_cast<std::size_t>(sqlite3_column_bytes(query, column)));
+                        paths_.append(
+                            text, static_cast<std::size_t>(sqlite3_column_bytes(query, column)));
                 }
                 offsets_.push_back(paths_.size());
             }
@@ -121,7 +123,8 @@ std::optional<ProbeResult> LibraryPrefetch::Take(std::size_t row, const std::str
     // for a worker in the middle of it would only put the load behind a
     // thread of lower priority. A read that worker has started is shared
     // through the page cache either way.
-    if (slot.State.compare_exchange_strong(state, TakenByLoad, std::memory_order_acquire) || state != Done)
+    if (slot.State.compare_exchange_strong(state, TakenByLoad, std::memory_order_acquire) ||
+        state != Done)
         return std::nullopt;
     if (!slot.Probed.Probed || !StillAsStamped(fullPath, slot.Probed.Stamp))
         return std::nullopt;

@@ -63,7 +63,7 @@ private:
     std::string_view PathOf(std::size_t row) const;
 
     // Written by the reading thread before rowsRead_ is set, read-only after.
-    std::string paths_;                  // every row's full path, back to back
+    std::string paths_;                 // every row's full path, back to back
     std::vector<std::size_t> offsets_;  // row i is paths_[offsets_[i], offsets_[i + 1])
     std::unique_ptr<Slot[]> slots_;
 

@@ -150,7 +150,8 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
             if (stream != 0)
                 song.LengthSeconds = StreamLengthSeconds(stream);
             FillFromRow(song, row);
-            ShowProgress(state, QStringLiteral("Add Song: ") + QString::fromStdString(song.FileName));
+            ShowProgress(state,
+                         QStringLiteral("Add Song: ") + QString::fromStdString(song.FileName));
             view.AddSongRow(song, list.Size() - 1, extended, true);
         }
     }

@@ -109,7 +109,8 @@ sqlite3* OpenWithoutWal(sqlite3* db, const std::string& path)
         return db;
     sqlite3_close_v2(db);
     db = OpenConnection(path, SQLITE_OPEN_READONLY);
-    if (db != nullptr && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK)
+    if (db != nullptr && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                                      nullptr) == SQLITE_OK)
         return db;
     sqlite3_close_v2(db);
     return OpenConnection(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
@@ -190,7 +191,8 @@ sqlite3_stmt* MusicDatabase::Cached(const char* sql)
     if (found != statements_.end())
         return found->second.Handle();
     sqlite3_stmt* handle = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &handle, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &handle, nullptr) !=
+        SQLITE_OK) {
         KeepError();
         sqlite3_finalize(handle);
         return nullptr;
@@ -208,8 +210,8 @@ bool MusicDatabase::Execute(const char* sql, const std::vector<SqlValue>& values
     for (const SqlValue& value : values) {
         if (const auto* text = std::get_if<std::string_view>(&value))
             // A null pointer would bind NULL; an empty text must stay ''.
-            sqlite3_bind_text64(statement, index, text->empty() ? "" : text->data(),
-                                text->size(), SQLITE_STATIC, SQLITE_UTF8);
+            sqlite3_bind_text64(statement, index, text->empty() ? "" : text->data(), text->size(),
+                                SQLITE_STATIC, SQLITE_UTF8);
         else
             sqlite3_bind_int64(statement, index, std::get<int64_t>(value));
         ++index;
@@ -231,7 +233,7 @@ bool MusicDatabase::Execute(const char* sql, const std::vector<SqlValue>& values
 namespace {
 // Twice a second during an import: each checkpoint syncs both files.
 constexpr std::chrono::milliseconds CheckpointInterval(500);
-}
+}  // namespace
 
 void MusicDatabase::Checkpoint()
 {
@@ -243,8 +245,8 @@ void MusicDatabase::Checkpoint()
     if (checkpointFailed_ && now - lastCheckpoint_ < CheckpointInterval)
         return;
     // PASSIVE copies all of it: no other connection reads or writes here.
-    checkpointFailed_ =
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK;
+    checkpointFailed_ = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                                  nullptr) != SQLITE_OK;
     written_ = checkpointFailed_;
     lastCheckpoint_ = now;
 }

@@ -73,7 +73,8 @@ void DeleteSongRows(GlobalState& state, const SongRecord& record)
 SongDeleteBatch::SongDeleteBatch(GlobalState& state) : state_(state)
 {
     // No box here: when the database cannot be opened, each delete says so.
-    if (MusicDatabase* database = OpenDatabase(state); database != nullptr && !database->InTransaction())
+    if (MusicDatabase* database = OpenDatabase(state);
+        database != nullptr && !database->InTransaction())
         database->Execute("BEGIN");
 }
 

@@ -15,7 +15,9 @@ namespace {
 
 class TextGadgetAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit TextGadgetAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    explicit TextGadgetAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -32,7 +34,10 @@ public:
     }
 
     // The text interface: read-only, no caret, no selection.
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    void selection(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
@@ -62,7 +67,10 @@ private:
 
 class LevelMeterAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit LevelMeterAccessible(LevelMeter* meter) : QAccessibleWidget(meter, QAccessible::ProgressBar) {}
+    explicit LevelMeterAccessible(LevelMeter* meter)
+        : QAccessibleWidget(meter, QAccessible::ProgressBar)
+    {
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {

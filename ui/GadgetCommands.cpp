@@ -206,7 +206,8 @@ void HandleGadgetEvent(GlobalState& state, const Event& event)
     case LikeButton3Id:
     case LikeButton4Id:
     case LikeButton5Id:
-        RaiseLikes(state, state.LibraryList, event.Source - LikeButton1Id + 1, *gadgets.LibraryView);
+        RaiseLikes(state, state.LibraryList, event.Source - LikeButton1Id + 1,
+                   *gadgets.LibraryView);
         break;
     case NextSongCommandId:
         SkipToNextSong(state);

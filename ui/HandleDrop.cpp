@@ -22,8 +22,9 @@
 namespace {
 
 const std::string SongExtensions = "mp3,wma,wav,ogg";
-const QString NotUtf8Name = QStringLiteral("This file name is not valid UTF-8 text and cannot be added. "
-                                           "Rename the file and drop it again.");
+const QString NotUtf8Name = QStringLiteral(
+    "This file name is not valid UTF-8 text and cannot be added. "
+    "Rename the file and drop it again.");
 
 // Blanks first, then decimal digits; anything else reads as 0. Numbers too
 // large for a list position read as one past any list.
@@ -92,7 +93,8 @@ void DropOnLibrary(GlobalState& state, const std::string& text)
         return;
     }
     const std::size_t slash = text.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
     AddSong(state, state.LibraryList, folder, name, extension, *state.Gadgets.LibraryView, 0, true,
             true);

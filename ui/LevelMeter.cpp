@@ -35,7 +35,8 @@ void LevelMeter::paintEvent(QPaintEvent*)
     const int inner = frame.height() - 1;
     const int barHeight = static_cast<int>(static_cast<long long>(inner) * clamped / Maximum);
     // The bar grows from the bottom, as a vertical progress bar does.
-    painter.fillRect(QRect(1, frame.bottom() - barHeight + 1, frame.width() - 1, barHeight), barColor_);
+    painter.fillRect(QRect(1, frame.bottom() - barHeight + 1, frame.width() - 1, barHeight),
+                     barColor_);
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(frame);
 }

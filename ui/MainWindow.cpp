@@ -95,14 +95,15 @@ SongListView* MakeListView(QWidget* parent, EventQueue& queue, const char* objec
                      [&queue, number] { PostGadgetEvent(queue, number, LeftDoubleClick); });
     QObject::connect(view, &SongListView::RowDragStarted, parent,
                      [&queue, number] { PostGadgetEvent(queue, number, DragStart); });
-    QObject::connect(view, &SongListView::Dropped, parent, [&queue, number](bool isFiles, const QString& payload) {
-        Event event;
-        event.Kind = GadgetDropEvent;
-        event.Source = number;
-        event.DropIsFiles = isFiles;
-        event.DropText = payload.toStdString();
-        queue.Post(event);
-    });
+    QObject::connect(view, &SongListView::Dropped, parent,
+                     [&queue, number](bool isFiles, const QString& payload) {
+                         Event event;
+                         event.Kind = GadgetDropEvent;
+                         event.Source = number;
+                         event.DropIsFiles = isFiles;
+                         event.DropText = payload.toStdString();
+                         queue.Post(event);
+                     });
     return view;
 }
 
@@ -112,7 +113,8 @@ QPushButton* MakeTextButton(QWidget* parent, EventQueue& queue, const char* obje
     auto* button = new QPushButton(caption, parent);
     Name(button, objectName, number, caption);
     button->setGeometry(place);
-    QObject::connect(button, &QPushButton::clicked, parent, [&queue, number] { PostGadgetEvent(queue, number); });
+    QObject::connect(button, &QPushButton::clicked, parent,
+                     [&queue, number] { PostGadgetEvent(queue, number); });
     return button;
 }
 
@@ -219,17 +221,18 @@ QScrollBar* MakeScrollBar(QWidget* parent, EventQueue& queue, const char* object
 ImageButton* MakeImageButton(QWidget* parent, EventQueue& queue, const char* objectName, int number,
                              const QString& word, const QString& picture, const QRect& place)
 {
-    auto* button =
-        new ImageButton(LoadPicture(picture + ".png"), LoadPicture(picture + "-pressed.png"), parent);
+    auto* button = new ImageButton(LoadPicture(picture + ".png"),
+                                   LoadPicture(picture + "-pressed.png"), parent);
     Name(button, objectName, number, word);
     button->setText(word);
     button->setGeometry(place);
-    QObject::connect(button, &ImageButton::clicked, parent, [&queue, number] { PostGadgetEvent(queue, number); });
+    QObject::connect(button, &ImageButton::clicked, parent,
+                     [&queue, number] { PostGadgetEvent(queue, number); });
     return button;
 }
 
-LevelMeter* MakeLevelMeter(QWidget* parent, const char* objectName, int number, const QString& accessibleName,
-                           const QRect& place)
+LevelMeter* MakeLevelMeter(QWidget* parent, const char* objectName, int number,
+                           const QString& accessibleName, const QRect& place)
 {
     auto* meter = new LevelMeter(parent);
     Name(meter, objectName, number, accessibleName);
@@ -272,8 +275,8 @@ bool MainWindow::BuildListViews()
 {
     QWidget* client = centralWidget();
     EventQueue& queue = state_.Queue;
-    SongListView* library =
-        MakeListView(client, queue, "LibraryView", LibraryViewId, "library", QRect(60, 79, 400, 310));
+    SongListView* library = MakeListView(client, queue, "LibraryView", LibraryViewId, "library",
+                                         QRect(60, 79, 400, 310));
     library->AddColumn("nr ", 30);
     library->AddColumn("titel", 100);
     library->AddColumn("band", 80);
@@ -282,8 +285,8 @@ bool MainWindow::BuildListViews()
     library->AcceptDrops(SongListView::DropKind::Files);
     state_.Gadgets.LibraryView = library;
 
-    SongListView* playlist =
-        MakeListView(client, queue, "PlaylistView", PlaylistViewId, "playlist", QRect(460, 79, 400, 310));
+    SongListView* playlist = MakeListView(client, queue, "PlaylistView", PlaylistViewId, "playlist",
+                                          QRect(460, 79, 400, 310));
     playlist->AddColumn("titel", 100);
     playlist->AddColumn("band", 80);
     playlist->AddColumn("album", 80);
@@ -345,23 +348,29 @@ void MainWindow::BuildGadgets()
     status->addWidget(fields, 1);
     setStatusBar(status);
 
-    g.SearchButton = MakeTextButton(client, queue, "SearchButton", SearchButtonId, "search", QRect(5, 15, 100, 25));
-    g.SongInfoButton =
-        MakeTextButton(client, queue, "SongInfoButton", SongInfoButtonId, "songinfo", QRect(110, 15, 100, 25));
-    g.VolumeLabel = MakeText(client, "VolumeLabel", VolumeLabelId, "volumen", "volumen", QRect(475, 10, 100, 35));
-    g.VolumeBar = MakeScrollBar(client, queue, "VolumeBar", VolumeBarId, "volume bar", QRect(475, 30, 100, 20),
-                                state_.Volume);
+    g.SearchButton = MakeTextButton(client, queue, "SearchButton", SearchButtonId, "search",
+                                    QRect(5, 15, 100, 25));
+    g.SongInfoButton = MakeTextButton(client, queue, "SongInfoButton", SongInfoButtonId, "songinfo",
+                                      QRect(110, 15, 100, 25));
+    g.VolumeLabel = MakeText(client, "VolumeLabel", VolumeLabelId, "volumen", "volumen",
+                             QRect(475, 10, 100, 35));
+    g.VolumeBar = MakeScrollBar(client, queue, "VolumeBar", VolumeBarId, "volume bar",
+                                QRect(475, 30, 100, 20), state_.Volume);
     g.PanLabel = MakeText(client, "PanLabel", PanLabelId, "pan", "pan", QRect(355, 10, 100, 35));
-    g.PanBar = MakeScrollBar(client, queue, "PanBar", PanBarId, "pan bar", QRect(355, 30, 100, 20), state_.Pan + 50);
-    g.LibraryLabel = MakeText(client, "LibraryLabel", LibraryLabelId, "my lib", "my lib", QRect(200, 55, 100, 20));
-    g.PlaylistLabel =
-        MakeText(client, "PlaylistLabel", PlaylistLabelId, "playlist", "playlist", QRect(600, 55, 100, 20));
-    g.PlayButton = MakeImageButton(client, queue, "PlayButton", PlayButtonId, "Play", "play", QRect(320, 420, 150, 50));
-    g.StopButton = MakeImageButton(client, queue, "StopButton", StopButtonId, "Stop", "stop", QRect(490, 420, 150, 50));
-    g.PauseButton =
-        MakeImageButton(client, queue, "PauseButton", PauseButtonId, "Pause", "pause", QRect(670, 420, 150, 50));
-    g.RandomButton =
-        MakeImageButton(client, queue, "RandomButton", RandomButtonId, "Random", "random", QRect(320, 480, 80, 20));
+    g.PanBar = MakeScrollBar(client, queue, "PanBar", PanBarId, "pan bar", QRect(355, 30, 100, 20),
+                             state_.Pan + 50);
+    g.LibraryLabel = MakeText(client, "LibraryLabel", LibraryLabelId, "my lib", "my lib",
+                              QRect(200, 55, 100, 20));
+    g.PlaylistLabel = MakeText(client, "PlaylistLabel", PlaylistLabelId, "playlist", "playlist",
+                               QRect(600, 55, 100, 20));
+    g.PlayButton = MakeImageButton(client, queue, "PlayButton", PlayButtonId, "Play", "play",
+                                   QRect(320, 420, 150, 50));
+    g.StopButton = MakeImageButton(client, queue, "StopButton", StopButtonId, "Stop", "stop",
+                                   QRect(490, 420, 150, 50));
+    g.PauseButton = MakeImageButton(client, queue, "PauseButton", PauseButtonId, "Pause", "pause",
+                                    QRect(670, 420, 150, 50));
+    g.RandomButton = MakeImageButton(client, queue, "RandomButton", RandomButtonId, "Random",
+                                     "random", QRect(320, 480, 80, 20));
 
     auto* position = new QSlider(Qt::Horizontal, client);
     Name(position, "PositionBar", PositionBarId, "position bar");
@@ -371,23 +380,28 @@ void MainWindow::BuildGadgets()
     // Only the user's moves are events (mouse, keys, wheel, dragging): the
     // timer tick sets value and maximum a hundred times a second, and an
     // event there would seek.
-    connect(position, &QSlider::actionTriggered, this, [&queue](int) { PostGadgetEvent(queue, PositionBarId); });
+    connect(position, &QSlider::actionTriggered, this,
+            [&queue](int) { PostGadgetEvent(queue, PositionBarId); });
     g.PositionBar = position;
 
     g.ActivityText = MakeText(client, "ActivityText", ActivityTextId, QString(), "activity text",
                               QRect(55, 390, 250, 15));
-    g.TimeText = MakeText(client, "TimeText", TimeTextId, QString(), "time text", QRect(55, 410, 250, 15));
-    g.ForwardButton = MakeTextButton(client, queue, "ForwardButton", ForwardButtonId, ">>", QRect(85, 450, 20, 20));
-    g.BackButton = MakeTextButton(client, queue, "BackButton", BackButtonId, "<<", QRect(55, 450, 20, 20));
+    g.TimeText =
+        MakeText(client, "TimeText", TimeTextId, QString(), "time text", QRect(55, 410, 250, 15));
+    g.ForwardButton = MakeTextButton(client, queue, "ForwardButton", ForwardButtonId, ">>",
+                                     QRect(85, 450, 20, 20));
+    g.BackButton =
+        MakeTextButton(client, queue, "BackButton", BackButtonId, "<<", QRect(55, 450, 20, 20));
     for (int i = 0; i < 5; ++i) {
         const QByteArray name = QString("LikeButton%1").arg(i + 1).toLatin1();
-        g.LikeButtons[i] = MakeTextButton(client, queue, name.constData(), LikeButton1Id + i,
-                                          QString("+%1").arg(i + 1), QRect(55 + 20 * i, 480, 20, 20));
+        g.LikeButtons[i] =
+            MakeTextButton(client, queue, name.constData(), LikeButton1Id + i,
+                           QString("+%1").arg(i + 1), QRect(55 + 20 * i, 480, 20, 20));
     }
-    g.LeftLevelMeter =
-        MakeLevelMeter(client, "LeftLevelMeter", LeftLevelMeterId, "left level meter", QRect(5, 59, 15, 320));
-    g.RightLevelMeter =
-        MakeLevelMeter(client, "RightLevelMeter", RightLevelMeterId, "right level meter", QRect(25, 59, 15, 320));
+    g.LeftLevelMeter = MakeLevelMeter(client, "LeftLevelMeter", LeftLevelMeterId,
+                                      "left level meter", QRect(5, 59, 15, 320));
+    g.RightLevelMeter = MakeLevelMeter(client, "RightLevelMeter", RightLevelMeterId,
+                                       "right level meter", QRect(25, 59, 15, 320));
 
     // Reaches 20 pixels above the client area, where it is cut off, and lies
     // over PlaylistLabel; its transparent parts let the label show through.
@@ -410,10 +424,10 @@ void MainWindow::SetTabOrder()
     // the row of the big buttons).
     const Gadgets& g = state_.Gadgets;
     QWidget* const order[] = {
-        g.SearchButton, g.SongInfoButton, g.PanBar, g.VolumeBar, g.LibraryView, g.PlaylistView,
-        g.PositionBar, g.BackButton, g.ForwardButton, g.PlayButton, g.StopButton, g.PauseButton,
-        g.LikeButtons[0], g.LikeButtons[1], g.LikeButtons[2], g.LikeButtons[3], g.LikeButtons[4],
-        g.RandomButton,
+        g.SearchButton,   g.SongInfoButton, g.PanBar,         g.VolumeBar,      g.LibraryView,
+        g.PlaylistView,   g.PositionBar,    g.BackButton,     g.ForwardButton,  g.PlayButton,
+        g.StopButton,     g.PauseButton,    g.LikeButtons[0], g.LikeButtons[1], g.LikeButtons[2],
+        g.LikeButtons[3], g.LikeButtons[4], g.RandomButton,
     };
     QWidget* previous = nullptr;
     for (QWidget* gadget : order) {
@@ -461,7 +475,8 @@ void MainWindow::BuildMenu()
     auto addItem = [this, &queue](auto* owner, const QString& text, int number) {
         QAction* item = owner->addAction(text);
         item->setData(number);
-        connect(item, &QAction::triggered, this, [&queue, number] { PostMenuEvent(queue, number); });
+        connect(item, &QAction::triggered, this,
+                [&queue, number] { PostMenuEvent(queue, number); });
         return item;
     };
     addItem(bar, "exit", ExitItemId);

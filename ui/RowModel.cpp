@@ -144,8 +144,8 @@ void RowModel::RemoveAllRows()
 
 void RowModel::SetCellColors(int row, int column, const QColor& text, const QColor& background)
 {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= columnCount()
-        || column >= ColourColumns)
+    if (row < 0 || row >= RowCount() || column < 0 || column >= columnCount() ||
+        column >= ColourColumns)
         return;
     textColor_ = text;
     backgroundColor_ = background;

@@ -49,10 +49,10 @@ void SearchSongs(GlobalState& state)
         ShowMessage(state, "No Songfiles in List");
         return;
     }
-    const QString answer = state.Dialogs == nullptr
-                               ? QString()
-                               : state.Dialogs->AskText(QString::fromUtf8(ProductTitle),
-                                                        "Enter a Songname to Search");
+    const QString answer =
+        state.Dialogs == nullptr
+            ? QString()
+            : state.Dialogs->AskText(QString::fromUtf8(ProductTitle), "Enter a Songname to Search");
     if (answer.isEmpty()) {
         ShowMessage(state, "Nothing to do: ");
         return;

@@ -64,7 +64,8 @@ int MainBlockDigit(const QKeyEvent& key, const QString& platform)
 int ShortcutNumber(const QKeyEvent& key, const QString& platform)
 {
     const Qt::KeyboardModifiers modifiers =
-        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        key.modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (modifiers == Qt::NoModifier) {
         if (key.key() == Qt::Key_Delete)
             return DeleteKeyId;

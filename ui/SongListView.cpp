@@ -149,8 +149,8 @@ void SongListView::SelectRow(int row)
     model_->FlushAppends();
     if (row < 0 || row >= model_->rowCount())
         return;
-    selectionModel()->setCurrentIndex(model_->index(row, 0),
-                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(
+        model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void SongListView::ShowRowAtTop(int row)
@@ -214,9 +214,9 @@ void SongListView::mouseMoveEvent(QMouseEvent* event)
     }
     // A press on a row followed by a move is a row drag, never a change of
     // selection: the dragged row is the one that was selected by the press.
-    if ((event->buttons() & Qt::LeftButton)
-        && (event->position().toPoint() - pressPoint_).manhattanLength()
-               >= QApplication::startDragDistance()) {
+    if ((event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - pressPoint_).manhattanLength() >=
+            QApplication::startDragDistance()) {
         dragArmed_ = false;
         emit RowDragStarted();
     }

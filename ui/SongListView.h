@@ -47,7 +47,7 @@ public:
 
     bool IsRowSelected(int row) const;
     int SelectedRowIndex() const;  // the selected row (the view allows one), -1 when none
-    void SelectRow(int row);  // selects and focuses, replacing any selection; no event
+    void SelectRow(int row);       // selects and focuses, replacing any selection; no event
     // Scrolls so that the row is the first one shown, in full (as far as the
     // rows below it allow).
     void ShowRowAtTop(int row);

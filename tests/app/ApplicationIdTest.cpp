@@ -15,7 +15,8 @@ namespace {
 QString DistFile(const QString& suffix)
 {
     const char* source = std::getenv("TORNALUX_SOURCE_DIR");
-    return QString::fromUtf8(source ? source : ".") + "/dist/" + QString::fromUtf8(ApplicationId) + suffix;
+    return QString::fromUtf8(source ? source : ".") + "/dist/" + QString::fromUtf8(ApplicationId) +
+           suffix;
 }
 
 QString ReadAll(const QString& path)

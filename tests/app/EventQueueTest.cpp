@@ -38,8 +38,11 @@ TEST(EventQueue, MergesAnEventEqualToTheLastWaitingOne)
     queue.Post(MakeEvent(GadgetEvent, 25, DragStart));  // other type: queued
     ASSERT_EQ(queue.Size(), 5u);
 
-    const int expected[][3] = {{TimerEvent, 123, 0}, {GadgetEvent, 8, 0}, {TimerEvent, 123, 0},
-                               {GadgetEvent, 25, LeftDoubleClick}, {GadgetEvent, 25, DragStart}};
+    const int expected[][3] = {{TimerEvent, 123, 0},
+                               {GadgetEvent, 8, 0},
+                               {TimerEvent, 123, 0},
+                               {GadgetEvent, 25, LeftDoubleClick},
+                               {GadgetEvent, 25, DragStart}};
     for (const auto& e : expected) {
         auto event = queue.Take();
         ASSERT_TRUE(event);

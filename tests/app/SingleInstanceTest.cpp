@@ -6,10 +6,10 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
-#include <csignal>
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "app/SingleInstance.h"
 #include "core/ProductNames.h"

@@ -13,16 +13,13 @@ struct Fixture {
     const char* Name;
     const char* Encoder;  // empty: a WAV written by the tests
     int SampleRate, Channels;
-    int Tolerance;        // ±1 where a resampler or channel mix stands between
+    int Tolerance;  // ±1 where a resampler or channel mix stands between
 };
 
 const Fixture Fixtures[] = {
-    {"song.mp3", "libmp3lame", 44100, 2, 0},
-    {"song.ogg", "libvorbis", 44100, 2, 0},
-    {"song.wma", "wmav2", 44100, 2, 0},
-    {"mono.mp3", "libmp3lame", 22050, 1, 1},
-    {"mono.ogg", "libvorbis", 48000, 1, 1},
-    {"mono.wav", "", 22050, 1, 1},
+    {"song.mp3", "libmp3lame", 44100, 2, 0}, {"song.ogg", "libvorbis", 44100, 2, 0},
+    {"song.wma", "wmav2", 44100, 2, 0},      {"mono.mp3", "libmp3lame", 22050, 1, 1},
+    {"mono.ogg", "libvorbis", 48000, 1, 1},  {"mono.wav", "", 22050, 1, 1},
 };
 
 class DecodeAccuracyTest : public ManualEngineTest, public ::testing::WithParamInterface<Fixture> {
@@ -32,11 +29,16 @@ protected:
         const Fixture& fixture = GetParam();
         const std::string path = folder_ / fixture.Name;
         if (*fixture.Encoder == '\0') {
-            WriteWavFile(path, fixture.SampleRate, fixture.Channels, seconds, nullptr, 440.0, 16000);
+            WriteWavFile(path, fixture.SampleRate, fixture.Channels, seconds, nullptr, 440.0,
+                         16000);
             return path;
         }
-        EncodedSong song{.Encoder = fixture.Encoder, .SampleRate = fixture.SampleRate, .Channels = fixture.Channels,
-                         .Seconds = seconds, .Frequency = 300, .SweepTo = sweepTo};
+        EncodedSong song{.Encoder = fixture.Encoder,
+                         .SampleRate = fixture.SampleRate,
+                         .Channels = fixture.Channels,
+                         .Seconds = seconds,
+                         .Frequency = 300,
+                         .SweepTo = sweepTo};
         if (fixture.Channels == 1 || fixture.SampleRate != 44100)
             song.BitRate = 64000;
         const std::string error = EncodeSong(path, song);

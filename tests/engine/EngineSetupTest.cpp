@@ -94,7 +94,8 @@ TEST(EngineSetupTest, PlaysThroughSdlDummyOutputInRealTime)
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_GT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), 0u);
     EXPECT_TRUE(WaitUntilStopped(stream, 10));
-    EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), BASS_ChannelGetLength(stream, BASS_POS_BYTE));
+    EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE),
+              BASS_ChannelGetLength(stream, BASS_POS_BYTE));
     EXPECT_TRUE(BASS_Free());
 }
 

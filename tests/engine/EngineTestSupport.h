@@ -43,7 +43,8 @@ inline std::vector<int16_t> FfmpegDecode(const std::string& path)
     for (char c : path)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     quoted += "'";
-    const std::string command = "ffmpeg -nostdin -v error -i " + quoted + " -f s16le -ac 2 -ar 44100 - 2>/dev/null";
+    const std::string command =
+        "ffmpeg -nostdin -v error -i " + quoted + " -f s16le -ac 2 -ar 44100 - 2>/dev/null";
     std::vector<int16_t> samples;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -57,7 +58,8 @@ inline std::vector<int16_t> FfmpegDecode(const std::string& path)
 }
 
 // Largest absolute difference of two sample runs over their common length.
-inline int MaxDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b, size_t from = 0)
+inline int MaxDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b,
+                         size_t from = 0)
 {
     int worst = 0;
     for (size_t i = from; i < a.size() && i < b.size(); ++i)

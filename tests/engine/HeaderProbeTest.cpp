@@ -33,7 +33,8 @@ bool ClaimedInMemory(const std::string& bytes, const std::string& extension, Pro
 // -1 when the program is missing.
 long DecodedFrames(const std::string& path)
 {
-    const std::string command = "ffmpeg -nostdin -v error -i '" + path + "' -f s16le -ac 1 - 2>/dev/null | wc -c";
+    const std::string command =
+        "ffmpeg -nostdin -v error -i '" + path + "' -f s16le -ac 1 - 2>/dev/null | wc -c";
     FILE* pipe = popen(command.c_str(), "r");
     long bytes = -1;
     if (pipe == nullptr || std::fscanf(pipe, "%ld", &bytes) != 1)
@@ -47,7 +48,12 @@ long DecodedFrames(const std::string& path)
 std::string Id3v2Tag(uint32_t size)
 {
     std::string tag = "ID3";
-    tag += {'\x03', '\x00', '\x00', char((size >> 21) & 0x7F), char((size >> 14) & 0x7F), char((size >> 7) & 0x7F),
+    tag += {'\x03',
+            '\x00',
+            '\x00',
+            char((size >> 21) & 0x7F),
+            char((size >> 14) & 0x7F),
+            char((size >> 7) & 0x7F),
             char(size & 0x7F)};
     return tag + std::string(size, '\0');
 }
@@ -71,7 +77,7 @@ TEST(HeaderProbeTest, ClaimedSongsGetTagLibsFormatAndLength)
         {"libmp3lame", "mp3", 48000, 1, 64000, 300},  // MPEG-1 mono: a shorter side info
         {"libmp3lame", "mp3", 22050, 1, 32000, 0},    // MPEG-2
         {"libmp3lame", "mp3", 22050, 2, 64000, 0},
-        {"libmp3lame", "mp3", 8000, 1, 16000, 0},     // MPEG-2.5
+        {"libmp3lame", "mp3", 8000, 1, 16000, 0},  // MPEG-2.5
         {"libvorbis", "ogg", 44100, 2, 128000, 0},
         {"libvorbis", "ogg", 22050, 1, 64000, 0},
         {"wmav2", "wma", 44100, 2, 128000, 0},
@@ -80,10 +86,14 @@ TEST(HeaderProbeTest, ClaimedSongsGetTagLibsFormatAndLength)
     TempFolder folder;
     for (const EncodedCase& c : cases) {
         SCOPED_TRACE(std::string(c.Encoder) + " " + std::to_string(c.SampleRate) + " Hz, " +
-                     std::to_string(c.Channels) + " channels, ID3v2 " + std::to_string(c.Id3v2Bytes));
+                     std::to_string(c.Channels) + " channels, ID3v2 " +
+                     std::to_string(c.Id3v2Bytes));
         const std::string encoded = folder / (std::string("encoded.") + c.Extension);
-        ASSERT_EQ(EncodeSong(encoded, {.Encoder = c.Encoder, .SampleRate = c.SampleRate, .Channels = c.Channels,
-                                       .Seconds = 2.3, .BitRate = c.BitRate}),
+        ASSERT_EQ(EncodeSong(encoded, {.Encoder = c.Encoder,
+                                       .SampleRate = c.SampleRate,
+                                       .Channels = c.Channels,
+                                       .Seconds = 2.3,
+                                       .BitRate = c.BitRate}),
                   "");
         std::string bytes = ReadFile(encoded);
         if (c.Id3v2Bytes > 0)
@@ -106,7 +116,8 @@ TEST(HeaderProbeTest, ClaimedSongsGetTagLibsFormatAndLength)
         // MP3 without the encoder's delay and padding, which TagLib counts
         // in); WMA's header gives TagLib's length to the millisecond.
         if (std::string(c.Extension) == "wma") {
-            EXPECT_NEAR(double(quick.LengthFrames), double(reference.LengthFrames), c.SampleRate / 1000.0 + 1);
+            EXPECT_NEAR(double(quick.LengthFrames), double(reference.LengthFrames),
+                        c.SampleRate / 1000.0 + 1);
         } else {
             const long decoded = DecodedFrames(path);
             if (decoded < 0)
@@ -120,8 +131,10 @@ TEST(HeaderProbeTest, ConstantBitrateMp3WithoutInfoFrameIsCountedByItsBytes)
 {
     TempFolder folder;
     const std::string path = folder / "plain.mp3";
-    const std::string command = "ffmpeg -nostdin -v error -f lavfi -i sine=frequency=440:duration=3 -c:a libmp3lame "
-                                "-b:a 128k -write_xing 0 -y '" + path + "' 2>/dev/null";
+    const std::string command =
+        "ffmpeg -nostdin -v error -f lavfi -i sine=frequency=440:duration=3 -c:a libmp3lame "
+        "-b:a 128k -write_xing 0 -y '" +
+        path + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0)
         GTEST_SKIP() << "no ffmpeg program";
     std::string bytes = ReadFile(path) + MakeId3v1Block(Tag);
@@ -150,7 +163,8 @@ TEST(HeaderProbeTest, WavLengthComesFromTheDataChunk)
 
 TEST(HeaderProbeTest, WavDataSizePastTheEndGivesWayToTheFilesOwnSize)
 {
-    const std::string wav = MakeWav(44100, 2, 0.5);  // 22050 frames of 4 bytes after a 44-byte header
+    const std::string wav =
+        MakeWav(44100, 2, 0.5);  // 22050 frames of 4 bytes after a 44-byte header
     std::string streamed = wav;
     streamed.replace(40, 4, "\xFF\xFF\xFF\xFF");  // the size a streaming writer leaves
     struct Case {
@@ -161,7 +175,8 @@ TEST(HeaderProbeTest, WavDataSizePastTheEndGivesWayToTheFilesOwnSize)
     };
     const Case cases[] = {
         {"size 0xFFFFFFFF", streamed, 22050, true},
-        {"size 0xFFFFFFFF, ID3v1 block after the data", streamed + MakeId3v1Block(Tag), 22050, false},
+        {"size 0xFFFFFFFF, ID3v1 block after the data", streamed + MakeId3v1Block(Tag), 22050,
+         false},
         {"cut short in a frame", wav.substr(0, 44 + 4000 * 4 + 3), 4000, true},
     };
     TempFolder folder;
@@ -184,7 +199,10 @@ TEST(HeaderProbeTest, OggLengthTheFileCannotHoldIsPassedOver)
 {
     TempFolder folder;
     const std::string path = folder / "song.ogg";
-    ASSERT_EQ(EncodeSong(path, {.Encoder = "libvorbis", .SampleRate = 44100, .Channels = 2, .Seconds = 2.3}), "");
+    ASSERT_EQ(
+        EncodeSong(path,
+                   {.Encoder = "libvorbis", .SampleRate = 44100, .Channels = 2, .Seconds = 2.3}),
+        "");
     std::string bytes = ReadFile(path);
     const size_t last = bytes.rfind("OggS");
     const size_t before = bytes.rfind("OggS", last - 1);
@@ -218,7 +236,8 @@ TEST(HeaderProbeTest, FilesTheReadersCannotVouchForAreLeftToTagLib)
     const Case cases[] = {
         {"text named .mp3", "This is a text file, not a song.\n", "mp3"},
         {"junk before the first frame", std::string(7, '\x55') + mp3, "mp3"},
-        {"a lone frame header and zeros", std::string("\xFF\xFB\x90\x00", 4) + std::string(1000, '\0'), "mp3"},
+        {"a lone frame header and zeros",
+         std::string("\xFF\xFB\x90\x00", 4) + std::string(1000, '\0'), "mp3"},
         {"wav contents named .ogg", wav, "ogg"},
         {"mp3 contents named .wma", mp3, "wma"},
         {"unknown extension", wav, "flac"},

@@ -74,7 +74,8 @@ TEST_F(PlaybackTest, PlaysTheSongExactlyAndEndsAfterItsLastFrame)
     all.insert(all.end(), rest.begin(), rest.end());
     EXPECT_EQ(Slice(all, 0, SongFrames()), pcm_);
     EXPECT_EQ(Peak(all, 0, SongFrames()), 0) << "silence after the end";
-    EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), BASS_ChannelGetLength(stream, BASS_POS_BYTE));
+    EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE),
+              BASS_ChannelGetLength(stream, BASS_POS_BYTE));
     EXPECT_EQ(BASS_ChannelGetLevel(stream), 0xFFFFFFFFu);
 }
 
@@ -101,7 +102,8 @@ TEST_F(PlaybackTest, PauseHoldsThePlaceAndResumeGoesOnFromIt)
 // it returns, whatever its format, and a pause right then holds its start.
 TEST_F(PlaybackTest, AStartedSongPlaysAtOnceAndAnEarlyPauseHoldsItsStart)
 {
-    const std::string mp3 = folder_ / "song.mp3", ogg = folder_ / "song.ogg", wma = folder_ / "song.wma";
+    const std::string mp3 = folder_ / "song.mp3", ogg = folder_ / "song.ogg",
+                      wma = folder_ / "song.wma";
     ASSERT_EQ(EncodeSong(mp3, EncodedSong{.Encoder = "libmp3lame", .Seconds = 1.0}), "");
     ASSERT_EQ(EncodeSong(ogg, EncodedSong{.Encoder = "libvorbis", .Seconds = 1.0}), "");
     ASSERT_EQ(EncodeSong(wma, EncodedSong{.Encoder = "wmav2", .Seconds = 1.0}), "");
@@ -191,8 +193,8 @@ TEST_F(PlaybackTest, LevelsVolumeAndPanActOnWhatIsSent)
         float Volume, Pan;
         double LeftGain, RightGain;
     };
-    for (const Case& c : {Case{0.5f, 0, 0.5, 0.5}, Case{1, -1, 1, 0}, Case{1, 1, 0, 1}, Case{0.8f, 0.5f, 0.4, 0.8},
-                          Case{0, 0, 0, 0}}) {
+    for (const Case& c : {Case{0.5f, 0, 0.5, 0.5}, Case{1, -1, 1, 0}, Case{1, 1, 0, 1},
+                          Case{0.8f, 0.5f, 0.4, 0.8}, Case{0, 0, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << "volume " << c.Volume << " pan " << c.Pan);
         ASSERT_TRUE(BASS_ChannelSetAttribute(stream, BASS_ATTRIB_VOL, c.Volume));
         ASSERT_TRUE(BASS_ChannelSetAttribute(stream, BASS_ATTRIB_PAN, c.Pan));

@@ -41,14 +41,15 @@ TEST_F(StreamCreateTest, CompressedSongsReportTheirLengthWithoutDecoding)
     TempFolder folder;
     for (const char* encoder : {"libmp3lame", "libvorbis", "wmav2"}) {
         SCOPED_TRACE(encoder);
-        const std::string extension = std::strcmp(encoder, "libmp3lame") == 0 ? ".mp3"
+        const std::string extension = std::strcmp(encoder, "libmp3lame") == 0  ? ".mp3"
                                       : std::strcmp(encoder, "libvorbis") == 0 ? ".ogg"
-                                                                                : ".wma";
+                                                                               : ".wma";
         const std::string path = folder / (std::string("song") + extension);
         ASSERT_EQ(EncodeSong(path, EncodedSong{.Encoder = encoder, .Seconds = 3.0}), "");
         const HSTREAM stream = Open(path);
         ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
-        const double seconds = BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetLength(stream, BASS_POS_BYTE));
+        const double seconds =
+            BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetLength(stream, BASS_POS_BYTE));
         EXPECT_NEAR(seconds, 3.0, 0.15);
     }
 }
@@ -78,8 +79,9 @@ TEST_F(StreamCreateTest, Id3v1BlockIsHandedOutAsItStandsUntilFree)
 TEST_F(StreamCreateTest, AwkwardPathsOpenAndPlay)
 {
     TempFolder folder;
-    for (const std::string& name : std::vector<std::string>{"Don't Stop.wav", "  spaced  name .wav", "Ωμέγα – Ünïcødé 日本 🎵.wav",
-                                   std::string(240, 'x') + ".wav", "UPPER.WAV"}) {
+    for (const std::string& name : std::vector<std::string>{
+             "Don't Stop.wav", "  spaced  name .wav", "Ωμέγα – Ünïcødé 日本 🎵.wav",
+             std::string(240, 'x') + ".wav", "UPPER.WAV"}) {
         SCOPED_TRACE(name);
         WriteWavFile(folder / name, 44100, 2, 0.05);
         const HSTREAM stream = Open(folder / name);
@@ -97,7 +99,8 @@ TEST_F(StreamCreateTest, BadFilesAreRefusedWithAClearCode)
     for (int i = 0; i < 5000; ++i)
         garbage.push_back(static_cast<char>((i * 37 + 11) % 200));
     // An ID3v2 header announcing ~256 MB of tag in a small file.
-    const std::string hugeId3v2 = std::string("ID3\x03\x00\x00\x7f\x7f\x7f\x7f", 10) + std::string(300, 'a');
+    const std::string hugeId3v2 =
+        std::string("ID3\x03\x00\x00\x7f\x7f\x7f\x7f", 10) + std::string(300, 'a');
     mkdir((folder / "folder.mp3").c_str(), 0700);
 
     struct Case {
@@ -172,8 +175,10 @@ TEST_F(StreamCreateTest, EveryChannelCallRefusesABadHandle)
         {"IsActive", [](DWORD h) { EXPECT_EQ(BASS_ChannelIsActive(h), 0u); }},
         {"GetPosition", [](DWORD h) { EXPECT_EQ(BASS_ChannelGetPosition(h, 0), 0u); }},
         {"SetPosition", [](DWORD h) { EXPECT_FALSE(BASS_ChannelSetPosition(h, 0, 0)); }},
-        {"SetVolume", [](DWORD h) { EXPECT_FALSE(BASS_ChannelSetAttribute(h, BASS_ATTRIB_VOL, 0.5f)); }},
-        {"SetPan", [](DWORD h) { EXPECT_FALSE(BASS_ChannelSetAttribute(h, BASS_ATTRIB_PAN, 0.0f)); }},
+        {"SetVolume",
+         [](DWORD h) { EXPECT_FALSE(BASS_ChannelSetAttribute(h, BASS_ATTRIB_VOL, 0.5f)); }},
+        {"SetPan",
+         [](DWORD h) { EXPECT_FALSE(BASS_ChannelSetAttribute(h, BASS_ATTRIB_PAN, 0.0f)); }},
         {"GetLevel", [](DWORD h) { EXPECT_EQ(BASS_ChannelGetLevel(h), 0xFFFFFFFFu); }},
     };
     for (const DWORD bad : {DWORD(0), good + 1, good - 1, DWORD(0xFFFFFFFF)}) {

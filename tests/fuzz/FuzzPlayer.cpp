@@ -6,7 +6,8 @@
 #include "store/LoadLibrary.h"
 
 FuzzPlayer::FuzzPlayer()
-    : ActivityText(new QLabel(&Window)), LibraryView(new SongListView(&Window)),
+    : ActivityText(new QLabel(&Window)),
+      LibraryView(new SongListView(&Window)),
       PlaylistView(new SongListView(&Window))
 {
     EngineInitManual(44100);

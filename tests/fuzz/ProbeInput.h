@@ -12,7 +12,8 @@
 
 inline ProbeResult ProbeFuzzInput(const uint8_t* data, size_t size)
 {
-    static const char* const names[] = {"song.mp3", "song.ogg", "song.wma", "song.wav", "song.flac", "song"};
+    static const char* const names[] = {"song.mp3", "song.ogg",  "song.wma",
+                                        "song.wav", "song.flac", "song"};
     if (size == 0)
         return {};
     // The same path a file on disk takes: our header readers, then TagLib.

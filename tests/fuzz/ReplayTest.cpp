@@ -38,10 +38,12 @@ std::vector<KeptInput> KeptInputs(const std::string& subfolder)
         if (!entry.is_regular_file() || entry.path().filename().string().starts_with("."))
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
-        inputs.push_back({entry.path().filename().string(),
-                          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+        inputs.push_back(
+            {entry.path().filename().string(),
+             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
     }
-    std::sort(inputs.begin(), inputs.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
+    std::sort(inputs.begin(), inputs.end(),
+              [](const auto& a, const auto& b) { return a.Name < b.Name; });
     return inputs;
 }
 
@@ -67,7 +69,8 @@ TEST(FuzzReplayTest, EveryKeptDecodeInputPlaysWithASanePosition)
     ASSERT_FALSE(inputs.empty());
     TempFolder folder;
     for (const KeptInput& input : inputs)
-        EXPECT_EQ(DecodeFuzzInput(input.Data(), input.Bytes.size(), folder.Path()), "") << input.Name;
+        EXPECT_EQ(DecodeFuzzInput(input.Data(), input.Bytes.size(), folder.Path()), "")
+            << input.Name;
 }
 
 TEST(FuzzReplayTest, EveryKeptScanInputKeepsTheLibrarysPromises)

@@ -40,7 +40,8 @@ std::string TakeName(FuzzBytes& input)
 
 std::string TakeExtension(FuzzBytes& input)
 {
-    static const char* const extensions[] = {".mp3", ".wma", ".wav", ".ogg", ".MP3", ".Ogg", "", ".txt"};
+    static const char* const extensions[] = {".mp3", ".wma", ".wav", ".ogg",
+                                             ".MP3", ".Ogg", "",     ".txt"};
     return extensions[input.Byte() % 8];
 }
 

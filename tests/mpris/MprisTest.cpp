@@ -77,8 +77,8 @@ protected:
             tag.Title = "Song " + std::to_string(i);
             tag.Artist = "Band";
             tag.Album = "Album";
-            WriteWavFile(music.Path() + "Album/0" + std::to_string(i) + " track.wav", OutputRate, 2, 4.0, &tag,
-                         440.0, 20000);
+            WriteWavFile(music.Path() + "Album/0" + std::to_string(i) + " track.wav", OutputRate, 2,
+                         4.0, &tag, 440.0, 20000);
         }
         state.Dialogs = &dialogs;
         state.SetStartValues();
@@ -89,7 +89,8 @@ protected:
         desktop = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, "desktop"));
         ASSERT_TRUE(desktop->isConnected());
-        ASSERT_TRUE(desktop->connect(BusName, ObjectPath, PropertiesInterface, "PropertiesChanged", &recorder,
+        ASSERT_TRUE(desktop->connect(BusName, ObjectPath, PropertiesInterface, "PropertiesChanged",
+                                     &recorder,
                                      SLOT(PropertiesChanged(QString, QVariantMap, QStringList))));
         ASSERT_TRUE(desktop->connect(BusName, ObjectPath, PlayerInterface, "Seeked", &recorder,
                                      SLOT(Seeked(qlonglong))));
@@ -115,7 +116,8 @@ protected:
     // player lives on this very thread, so the call cannot wait blocked).
     QDBusMessage Call(const char* interface, const char* method, const QVariantList& arguments = {})
     {
-        QDBusMessage message = QDBusMessage::createMethodCall(BusName, ObjectPath, interface, method);
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(BusName, ObjectPath, interface, method);
         message.setArguments(arguments);
         QDBusPendingCall pending = desktop->asyncCall(message, 5000);
         QElapsedTimer clock;
@@ -126,12 +128,14 @@ protected:
         Serve();
         EXPECT_TRUE(pending.isFinished()) << method;
         const QDBusMessage reply = pending.reply();
-        EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << method << ": " << reply.errorMessage().toStdString();
+        EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage)
+            << method << ": " << reply.errorMessage().toStdString();
         return reply;
     }
     QVariant Get(const char* interface, const char* property)
     {
-        const QDBusMessage reply = Call(PropertiesInterface, "Get", {QString(interface), QString(property)});
+        const QDBusMessage reply =
+            Call(PropertiesInterface, "Get", {QString(interface), QString(property)});
         if (reply.arguments().isEmpty())
             return {};
         return reply.arguments().first().value<QDBusVariant>().variant();
@@ -240,9 +244,15 @@ TEST_F(PlayerOnTheBus, NamesItselfAndRefusesAsTheButtonsDo)
     EXPECT_DOUBLE_EQ(Player("Volume").toDouble(), 0.5);
 
     // Each command on an empty playlist: exactly the box its button shows.
-    struct Case { const char* method; int button; };
+    struct Case {
+        const char* method;
+        int button;
+    };
     const Case cases[] = {
-        {"PlayPause", PlayButtonId}, {"Play", PlayButtonId}, {"Pause", PauseButtonId}, {"Stop", StopButtonId},
+        {"PlayPause", PlayButtonId},
+        {"Play", PlayButtonId},
+        {"Pause", PauseButtonId},
+        {"Stop", StopButtonId},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
@@ -290,13 +300,16 @@ TEST_F(PlayerOnTheBus, PlaysPausesSkipsSeeksAndStopsThroughTheHandlers)
               QUrl::fromLocalFile(QString::fromStdString(music.Path() + "Album/01 track.wav"))
                   .toString(QUrl::FullyEncoded));
     const QString firstTrack = metadata.value("mpris:trackid").value<QDBusObjectPath>().path();
-    EXPECT_TRUE(firstTrack.startsWith("/org/kelbrandt/tornalux/track/")) << firstTrack.toStdString();
+    EXPECT_TRUE(firstTrack.startsWith("/org/kelbrandt/tornalux/track/"))
+        << firstTrack.toStdString();
     EXPECT_TRUE(Player("CanSeek").toBool());
     EXPECT_TRUE(Player("CanGoNext").toBool());
     // Announced once, with the song, not on every tick.
     ASSERT_EQ(recorder.Changes.size(), 1u);
     EXPECT_EQ(recorder.Changes[0].value("PlaybackStatus").toString(), "Playing");
-    EXPECT_EQ(qdbus_cast<QVariantMap>(recorder.Changes[0].value("Metadata")).value("xesam:title").toString(),
+    EXPECT_EQ(qdbus_cast<QVariantMap>(recorder.Changes[0].value("Metadata"))
+                  .value("xesam:title")
+                  .toString(),
               "Song 1");
     Play(0.5);
     EXPECT_EQ(recorder.Changes.size(), 1u);
@@ -318,15 +331,18 @@ TEST_F(PlayerOnTheBus, PlaysPausesSkipsSeeksAndStopsThroughTheHandlers)
     Play(1.0);
     ASSERT_EQ(state.Playlist.Current()->PositionSeconds, 2);
     recorder.SeekedTo.clear();
-    Call(PlayerInterface, "SetPosition", {QVariant::fromValue(QDBusObjectPath(firstTrack)), qlonglong(0)});
+    Call(PlayerInterface, "SetPosition",
+         {QVariant::fromValue(QDBusObjectPath(firstTrack)), qlonglong(0)});
     Play(0.1);
     EXPECT_EQ(state.Playlist.Current()->PositionSeconds, 0);
     EXPECT_EQ(Player("Position").toLongLong(), 0);
     ServeUntil([this] { return !recorder.SeekedTo.empty(); });
     EXPECT_EQ(recorder.SeekedTo, std::vector<qlonglong>{0});
     // Another song's id, or a place past the end, is no seek.
-    Call(PlayerInterface, "SetPosition", {QVariant::fromValue(QDBusObjectPath("/wrong/track")), qlonglong(3000000)});
-    Call(PlayerInterface, "SetPosition", {QVariant::fromValue(QDBusObjectPath(firstTrack)), qlonglong(5000000)});
+    Call(PlayerInterface, "SetPosition",
+         {QVariant::fromValue(QDBusObjectPath("/wrong/track")), qlonglong(3000000)});
+    Call(PlayerInterface, "SetPosition",
+         {QVariant::fromValue(QDBusObjectPath(firstTrack)), qlonglong(5000000)});
     Play(0.1);
     EXPECT_EQ(state.Playlist.Current()->PositionSeconds, 0);
     // A tick already waiting ahead of the seek cannot put the bar back.
@@ -365,7 +381,9 @@ TEST_F(PlayerOnTheBus, PlaysPausesSkipsSeeksAndStopsThroughTheHandlers)
     EXPECT_EQ(Metadata().value("xesam:title").toString(), "Song 2");
     ServeUntil([this] { return !recorder.Changes.empty(); });
     ASSERT_FALSE(recorder.Changes.empty());
-    EXPECT_EQ(qdbus_cast<QVariantMap>(recorder.Changes.back().value("Metadata")).value("xesam:title").toString(),
+    EXPECT_EQ(qdbus_cast<QVariantMap>(recorder.Changes.back().value("Metadata"))
+                  .value("xesam:title")
+                  .toString(),
               "Song 2");
     Call(PlayerInterface, "Next");
     EXPECT_EQ(state.PlayingIndex, 2);
@@ -399,7 +417,8 @@ TEST_F(PlayerOnTheBus, CommandsWaitingInTheQueueRunOneAfterTheOther)
     Play(0.1);
     ASSERT_EQ(state.PlayerState, Playing);
     const std::size_t before = state.Queue.Size();
-    QDBusMessage pause = QDBusMessage::createMethodCall(BusName, ObjectPath, PlayerInterface, "Pause");
+    QDBusMessage pause =
+        QDBusMessage::createMethodCall(BusName, ObjectPath, PlayerInterface, "Pause");
     QDBusPendingCall pending = desktop->asyncCall(pause, 5000);
     QElapsedTimer clock;
     clock.start();
@@ -439,11 +458,13 @@ TEST(TornaluxOnTheBus, RefusesWithTheButtonsBoxAndQuitsWithExitCodeZero)
 
     auto call = [&bus](const char* interface, const char* method) {
         QDBusMessage reply =
-            bus.call(QDBusMessage::createMethodCall(BusName, ObjectPath, interface, method), QDBus::Block, 10000);
+            bus.call(QDBusMessage::createMethodCall(BusName, ObjectPath, interface, method),
+                     QDBus::Block, 10000);
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << method;
     };
     call(PlayerInterface, "PlayPause");
-    const QByteArray expected = QByteArray(ProductTitle) + "|No Song in List! pleas add a Song to Playlist.\n";
+    const QByteArray expected =
+        QByteArray(ProductTitle) + "|No Song in List! pleas add a Song to Playlist.\n";
     QByteArray output;
     clock.restart();
     while (!output.contains(expected) && clock.elapsed() < 15000) {

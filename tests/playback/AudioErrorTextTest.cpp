@@ -15,7 +15,13 @@ TEST(AudioErrorText, KnownAndUnknownCodes)
         {45, "the channel/file has ended"},
         {-1, "some other mystery error"},
         // Gaps in the table, past its end, and negative codes other than -1.
-        {10, ""}, {13, ""}, {26, ""}, {36, ""}, {46, ""}, {1000, ""}, {-2, ""},
+        {10, ""},
+        {13, ""},
+        {26, ""},
+        {36, ""},
+        {46, ""},
+        {1000, ""},
+        {-2, ""},
     };
     for (const auto& [code, text] : cases)
         EXPECT_EQ(AudioErrorText(code), text) << "code " << code;

@@ -8,7 +8,11 @@
 TEST(PlayerCommandsTest, EachCommandIsTheEventOfItsButtonInEveryState)
 {
     constexpr int None = 0;
-    struct Case { int32_t playerState; PlayerCommand command; int button; };
+    struct Case {
+        int32_t playerState;
+        PlayerCommand command;
+        int button;
+    };
     const Case cases[] = {
         {Playing, PlayerCommand::Play, None},  // PlayButton would stop the song
         {Paused, PlayerCommand::Play, PauseButtonId},
@@ -28,7 +32,8 @@ TEST(PlayerCommandsTest, EachCommandIsTheEventOfItsButtonInEveryState)
         {NoSongLoaded, PlayerCommand::Next, NextSongCommandId},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.playerState) + " " + std::to_string(static_cast<int>(c.command)));
+        SCOPED_TRACE(std::to_string(c.playerState) + " " +
+                     std::to_string(static_cast<int>(c.command)));
         GlobalState state;
         state.SetStartValues();
         state.PlayerState = c.playerState;

@@ -19,7 +19,7 @@ const QColor Red(255, 0, 0);
 TEST(PlayTimeText, ClockIsUnpaddedWithHoursModulo24)
 {
     const std::pair<int32_t, const char*> cases[] = {
-        {0, "0:0:0"}, {75, "0:1:15"}, {222, "0:3:42"}, {3599, "0:59:59"},
+        {0, "0:0:0"},    {75, "0:1:15"},      {222, "0:3:42"},  {3599, "0:59:59"},
         {3600, "1:0:0"}, {86399, "23:59:59"}, {90000, "1:0:0"},
     };
     for (const auto& [seconds, text] : cases)
@@ -30,8 +30,8 @@ TEST(PlayTimeText, ClockIsUnpaddedWithHoursModulo24)
 TEST(PlayTimeText, HalvesRoundToTheEvenNeighbour)
 {
     const std::pair<double, int32_t> cases[] = {
-        {0.0, 0}, {0.4, 0}, {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {3.51, 4}, {2.49, 2},
-        {74.6, 75}, {-1.0, -1}, {1e300, 0},
+        {0.0, 0},  {0.4, 0},  {0.5, 0},   {1.5, 2},   {2.5, 2},   {3.5, 4},
+        {3.51, 4}, {2.49, 2}, {74.6, 75}, {-1.0, -1}, {1e300, 0},
     };
     for (const auto& [seconds, whole] : cases)
         EXPECT_EQ(RoundToWholeSeconds(seconds), whole) << seconds;
@@ -49,7 +49,9 @@ TEST(LevelColor, BoundariesOfGreenYellowAndRed)
 TEST_F(TickDisplay, TextsByPlayerState)
 {
     const std::pair<int32_t, const char*> cases[] = {
-        {NoSongLoaded, "Song: No Information"}, {Stopped, "Song: Stop"}, {Paused, "Song: Pause"},
+        {NoSongLoaded, "Song: No Information"},
+        {Stopped, "Song: Stop"},
+        {Paused, "Song: Pause"},
     };
     for (const auto& [value, text] : cases) {
         state.PlayerState = value;
@@ -137,8 +139,8 @@ TEST_F(TickDisplay, OtherEventsChangeNothing)
     StartPlaylistSong(state, 0);
     Render(0.7);  // a.wav has ended: a tick would start b.wav
     const std::pair<int, int> events[] = {
-        {TimerEvent, 122}, {TimerEvent, 124}, {GadgetEvent, 123}, {MenuEvent, 123},
-        {CloseWindowEvent, 0}, {GadgetDropEvent, 26},
+        {TimerEvent, 122}, {TimerEvent, 124},     {GadgetEvent, 123},
+        {MenuEvent, 123},  {CloseWindowEvent, 0}, {GadgetDropEvent, 26},
     };
     for (const auto& [kind, source] : events)
         Send(kind, source);

@@ -52,8 +52,8 @@ TEST_F(AddSongTest, PlacesBeforeTheFirstSongWithFewerLikes)
 TEST_F(AddSongTest, CopiesTheTagAndRoundsTheLength)
 {
     Id3v1Fields tag;
-    tag.Title = "Caf\xE9 Noir";          // ISO-8859-1
-    tag.Artist = "Bj\xC3\xB6rk";          // already UTF-8
+    tag.Title = "Caf\xE9 Noir";   // ISO-8859-1
+    tag.Artist = "Bj\xC3\xB6rk";  // already UTF-8
     tag.Album = "Padded   ";
     tag.Year = "1999";
     tag.Comment = std::string(28, 'c');  // ID3v1.1: zero byte and track follow
@@ -96,7 +96,8 @@ TEST_F(AddSongTest, WithoutTagTheFileNameIsTheTitle)
     EXPECT_EQ(broken.Genre, 80);
 
     EXPECT_EQ(StoredColumn("genre"), (std::vector<std::string>{"80", "80"}));
-    EXPECT_EQ(StoredColumn("song"), (std::vector<std::string>{longName.substr(0, 30), "broken.wav"}));
+    EXPECT_EQ(StoredColumn("song"),
+              (std::vector<std::string>{longName.substr(0, 30), "broken.wav"}));
     EXPECT_EQ(libraryView->CellText(1, 0), QStringLiteral("2"));
 }
 

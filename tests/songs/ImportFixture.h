@@ -86,7 +86,8 @@ protected:
         CloseDatabase(state);  // commits and lets the store's connection go first
         std::vector<std::string> values;
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
             sqlite3_stmt* statement = nullptr;
             const std::string sql = "SELECT " + column + " FROM Music ORDER BY rowid";
             if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {

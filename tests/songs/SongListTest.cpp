@@ -45,20 +45,68 @@ TEST(SongList, CursorOperations)
         int expectedIndex;
     };
     const Case cases[] = {
-        {"Select past the end", 3, [](SongList& l, std::string& r) { r = Name(l.Select(3)); }, "none", -1},
-        {"Select -1", 3, [](SongList& l, std::string& r) { l.Select(1); r = Name(l.Select(-1)); }, "none", -1},
+        {"Select past the end", 3, [](SongList& l, std::string& r) { r = Name(l.Select(3)); },
+         "none", -1},
+        {"Select -1", 3,
+         [](SongList& l, std::string& r) {
+             l.Select(1);
+             r = Name(l.Select(-1));
+         },
+         "none", -1},
         {"Select in range", 3, [](SongList& l, std::string& r) { r = Name(l.Select(2)); }, "2", 2},
-        {"Next after Reset on empty list", 0, [](SongList& l, std::string& r) { l.Reset(); r = Name(l.Next()); }, "none", -1},
-        {"Next after Reset starts at the first", 3, [](SongList& l, std::string& r) { l.Reset(); r = Name(l.Next()); }, "0", 0},
-        {"Next at the last stays", 3, [](SongList& l, std::string& r) { l.Select(2); r = Name(l.Next()); }, "none", 2},
-        {"Previous at the first stays", 3, [](SongList& l, std::string& r) { l.Select(0); r = Name(l.Previous()); }, "none", 0},
-        {"Previous moves back", 3, [](SongList& l, std::string& r) { l.Select(2); r = Name(l.Previous()); }, "1", 1},
-        {"First on empty list", 0, [](SongList& l, std::string& r) { r = Name(l.First()); }, "none", -1},
+        {"Next after Reset on empty list", 0,
+         [](SongList& l, std::string& r) {
+             l.Reset();
+             r = Name(l.Next());
+         },
+         "none", -1},
+        {"Next after Reset starts at the first", 3,
+         [](SongList& l, std::string& r) {
+             l.Reset();
+             r = Name(l.Next());
+         },
+         "0", 0},
+        {"Next at the last stays", 3,
+         [](SongList& l, std::string& r) {
+             l.Select(2);
+             r = Name(l.Next());
+         },
+         "none", 2},
+        {"Previous at the first stays", 3,
+         [](SongList& l, std::string& r) {
+             l.Select(0);
+             r = Name(l.Previous());
+         },
+         "none", 0},
+        {"Previous moves back", 3,
+         [](SongList& l, std::string& r) {
+             l.Select(2);
+             r = Name(l.Previous());
+         },
+         "1", 1},
+        {"First on empty list", 0, [](SongList& l, std::string& r) { r = Name(l.First()); }, "none",
+         -1},
         {"DeleteCurrent on the first leaves none", 3,
-         [](SongList& l, std::string& r) { l.Select(0); l.DeleteCurrent(); r = Name(l.Next()); }, "1", 0},
+         [](SongList& l, std::string& r) {
+             l.Select(0);
+             l.DeleteCurrent();
+             r = Name(l.Next());
+         },
+         "1", 0},
         {"DeleteCurrent makes the one before current", 3,
-         [](SongList& l, std::string& r) { l.Select(2); l.DeleteCurrent(); r = Name(l.Current()) + Names(l); }, "101", 1},
-        {"Clear", 3, [](SongList& l, std::string& r) { l.Select(1); l.Clear(); r = std::to_string(l.Size()); }, "0", -1},
+         [](SongList& l, std::string& r) {
+             l.Select(2);
+             l.DeleteCurrent();
+             r = Name(l.Current()) + Names(l);
+         },
+         "101", 1},
+        {"Clear", 3,
+         [](SongList& l, std::string& r) {
+             l.Select(1);
+             l.Clear();
+             r = std::to_string(l.Size());
+         },
+         "0", -1},
     };
     for (const Case& c : cases) {
         SongList list = ListOf(c.size);
@@ -126,9 +174,9 @@ TEST(FixedText, KeepsAtMostItsWidthAndNeverTrims)
 TEST(SongRecord, GenreNamesAndCommentText)
 {
     const std::pair<int, const char*> genres[] = {
-        {0, "Blues"}, {14, "R&B"}, {29, "Jazz+Funk"}, {40, "AlternRock"}, {59, "Gangsta"},
-        {62, "Pop/Funk"}, {67, "Psychadelic"}, {78, "Rock & Roll"}, {79, "Hard Rock"},
-        {80, "Unknown"}, {255, "Unknown"}, {-1, "Unknown"},
+        {0, "Blues"},      {14, "R&B"},      {29, "Jazz+Funk"},   {40, "AlternRock"},
+        {59, "Gangsta"},   {62, "Pop/Funk"}, {67, "Psychadelic"}, {78, "Rock & Roll"},
+        {79, "Hard Rock"}, {80, "Unknown"},  {255, "Unknown"},    {-1, "Unknown"},
     };
     SongRecord record;
     for (const auto& [genre, name] : genres) {

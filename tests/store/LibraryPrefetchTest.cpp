@@ -7,9 +7,9 @@
 
 #include <QLabel>
 
+#include "core/SongList.h"
 #include "engine/ManualOutput.h"
 #include "engine/Probe.h"
-#include "core/SongList.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
 #include "store/LibraryPrefetch.h"
@@ -69,8 +69,10 @@ protected:
         WriteFile(b + "empty.wav", "");
         std::filesystem::create_directories(b + "dir.wav");
         const std::vector<std::pair<std::string, std::string>> rows = {
-            {a, "tagged.wav"}, {a, "Don't stop.wav"}, {b, "gone.wav"},  {b, "noise.mp3"},
-            {a, "tagged.wav"}, {b, "empty.wav"},      {b, "dir.wav"},   {music.Path() + "Unmounted/", "far.wav"},
+            {a, "tagged.wav"}, {a, "Don't stop.wav"},
+            {b, "gone.wav"},   {b, "noise.mp3"},
+            {a, "tagged.wav"}, {b, "empty.wav"},
+            {b, "dir.wav"},    {music.Path() + "Unmounted/", "far.wav"},
         };
         std::vector<std::string> paths;
         for (const auto& [folder, name] : rows) {
@@ -100,8 +102,9 @@ protected:
         for (int i = 0; i < list.Size(); ++i) {
             const SongRecord& song = *list.At(i);
             EXPECT_EQ(song.Stream != 0, song.FileName != "noise.mp3") << song.FileName;
-            outcome.Songs.push_back(song.FolderPath + song.FileName + " " + std::to_string(song.LengthSeconds) +
-                                    " " + std::to_string(song.Stream != 0));
+            outcome.Songs.push_back(song.FolderPath + song.FileName + " " +
+                                    std::to_string(song.LengthSeconds) + " " +
+                                    std::to_string(song.Stream != 0));
         }
         for (int i = 0; i < view.RowCount(); ++i)
             outcome.Rows.push_back(view.RowText(i));
@@ -157,7 +160,8 @@ TEST_F(LibraryPrefetchTest, AFileChangedAfterItWasProbedIsProbedAgain)
 
     LibraryPrefetch later(DatabasePath());
     const Outcome outcome = Load(&later);
-    EXPECT_EQ(outcome.Songs, (std::vector<std::string>{a + "grows.wav 2 1", a + "replaced.wav 3 1"}));
+    EXPECT_EQ(outcome.Songs,
+              (std::vector<std::string>{a + "grows.wav 2 1", a + "replaced.wav 3 1"}));
 }
 
 TEST_F(LibraryPrefetchTest, LoadWithItLeavesExactlyWhatALoadWithoutItLeaves)
@@ -170,7 +174,8 @@ TEST_F(LibraryPrefetchTest, LoadWithItLeavesExactlyWhatALoadWithoutItLeaves)
     ASSERT_EQ(direct.Songs.size(), 4u);  // tagged.wav twice, Don't stop.wav, noise.mp3
     for (unsigned threads : {1u, 4u}) {
         CloseDatabase(state);
-        std::filesystem::copy_file(saved, Path(), std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(saved, Path(),
+                                   std::filesystem::copy_options::overwrite_existing);
         dialogs.Messages.clear();
         activity.clear();
         LibraryPrefetch ahead(DatabasePath(), threads);

@@ -60,7 +60,8 @@ protected:
     {
         std::vector<std::string> names;
         for (int i = 0; i < list.Size(); ++i)
-            names.push_back(list.At(i)->FolderPath.substr(music.Path().size()) + list.At(i)->FileName);
+            names.push_back(list.At(i)->FolderPath.substr(music.Path().size()) +
+                            list.At(i)->FileName);
         return names;
     }
     std::vector<StoredRow> StoredNames()
@@ -81,7 +82,10 @@ protected:
     SongListView view;
 };
 
-StoredRow Name(const std::string& name) { return {StoredValue{SQLITE_TEXT, name}}; }
+StoredRow Name(const std::string& name)
+{
+    return {StoredValue{SQLITE_TEXT, name}};
+}
 
 }  // namespace
 
@@ -166,8 +170,9 @@ TEST_F(LoadLibraryTest, OnlyASongWhoseFolderHoldsFilesButNotItsOwnIsForgotten)
     Load();
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_EQ(LoadedNames(), std::vector<std::string>{"B/same.wav"});
-    EXPECT_EQ(StoredNames(), (std::vector<StoredRow>{Name("B/same.wav"), Name("A/empty.wav"), Name("Unmounted/far.wav"),
-                                                     Name("A/dir.wav"), Name("A/pipe.wav"), Name("Drive/root.wav")}));
+    EXPECT_EQ(StoredNames(), (std::vector<StoredRow>{Name("B/same.wav"), Name("A/empty.wav"),
+                                                     Name("Unmounted/far.wav"), Name("A/dir.wav"),
+                                                     Name("A/pipe.wav"), Name("Drive/root.wav")}));
     ExpectRowsMirrorTheList(false);
     EXPECT_FALSE(pipe.Sprung());
 }
@@ -176,11 +181,12 @@ TEST_F(LoadLibraryTest, LikesAndGenreAreRoundedNumbersAndAnythingElseIsZero)
 {
     const std::string folder = Wav("A/", "x.wav");
     const std::vector<std::pair<std::string, int>> cases = {
-        {"7", 7}, {"'2.6'", 3}, {"-1.5", -2}, {"''", 0}, {"'many'", 0}, {"NULL", 0}, {"1e300", INT32_MAX},
+        {"7", 7},      {"'2.6'", 3}, {"-1.5", -2},         {"''", 0},
+        {"'many'", 0}, {"NULL", 0},  {"1e300", INT32_MAX},
     };
     for (const auto& [value, expected] : cases)
-        ASSERT_TRUE(RunSql(Path(), "INSERT INTO Music VALUES ('x.wav','" + folder + "','wav','','',''," +
-                                       value + "," + value + ",'','')"));
+        ASSERT_TRUE(RunSql(Path(), "INSERT INTO Music VALUES ('x.wav','" + folder +
+                                       "','wav','','',''," + value + "," + value + ",'','')"));
     Load();
     ASSERT_EQ(list.Size(), static_cast<int>(cases.size()));
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -283,7 +289,8 @@ TEST_F(LoadLibraryTest, LoadsWhereTheWalFilesCannotBeMade)
     };
     // Everyone may reach the songs and the database; nobody may add files
     // to the data folder in the first case.
-    for (const std::string& path : {home.Path(), music.Path(), folder, dataFolder + "/..", dataFolder})
+    for (const std::string& path :
+         {home.Path(), music.Path(), folder, dataFolder + "/..", dataFolder})
         ::chmod(path.c_str(), 0755);
     ::chmod(Path().c_str(), 0666);
     for (const Case& c : cases) {

@@ -3,8 +3,8 @@
 // of inserts is stored for good.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,8 +35,14 @@ const std::string CreateText =
 
 const std::string SongIndexText = "CREATE INDEX MusicSong ON Music (filename,path)";
 
-StoredValue Text(const std::string& text) { return {SQLITE_TEXT, text}; }
-StoredValue Integer(long long value) { return {SQLITE_INTEGER, std::to_string(value)}; }
+StoredValue Text(const std::string& text)
+{
+    return {SQLITE_TEXT, text};
+}
+StoredValue Integer(long long value)
+{
+    return {SQLITE_INTEGER, std::to_string(value)};
+}
 
 // PollOnce serves Qt, and so commits, at most once a frame.
 void WaitOneFrame()
@@ -77,7 +83,8 @@ TEST_F(MusicTable, FirstStartCreatesFileAndExactTableWithoutRows)
 {
     CreateDatabase(state);
     EXPECT_TRUE(dialogs.Messages.empty());
-    const auto schema = QueryRows(Path(), "SELECT type, name, sql FROM sqlite_master ORDER BY type DESC");
+    const auto schema =
+        QueryRows(Path(), "SELECT type, name, sql FROM sqlite_master ORDER BY type DESC");
     ASSERT_EQ(schema.size(), 2u);
     EXPECT_EQ(schema[0], (StoredRow{Text("table"), Text("Music"), Text(CreateText)}));
     // and the index that finds a song's rows
@@ -111,10 +118,10 @@ TEST_F(MusicTable, InsertKeepsEveryValueWithItsType)
     song.Comment.Set("Comment");
     InsertSong(state, song);
     ASSERT_TRUE(dialogs.Messages.empty());
-    EXPECT_EQ(Rows(), (std::vector<StoredRow>{{Text("01 - Song.mp3"), Text("/music/Artist/"),
-                                                Text("mp3"), Text("Title"), Text("Artist"),
-                                                Text("Album"), Integer(7), Integer(17),
-                                                Integer(999), Text("Comment")}}));
+    EXPECT_EQ(Rows(),
+              (std::vector<StoredRow>{{Text("01 - Song.mp3"), Text("/music/Artist/"), Text("mp3"),
+                                       Text("Title"), Text("Artist"), Text("Album"), Integer(7),
+                                       Integer(17), Integer(999), Text("Comment")}}));
 }
 
 TEST_F(MusicTable, YearIsAnIntegerOnlyWhenItIsAPlainNumber)
@@ -129,7 +136,8 @@ TEST_F(MusicTable, YearIsAnIntegerOnlyWhenItIsAPlainNumber)
         song.Year.Set(year);
         InsertSong(state, song);
         CommitPendingInserts(state);
-        const auto rows = QueryRows(Path(), "SELECT year FROM Music WHERE filename='" + year + ".mp3'");
+        const auto rows =
+            QueryRows(Path(), "SELECT year FROM Music WHERE filename='" + year + ".mp3'");
         ASSERT_EQ(rows.size(), 1u) << year;
         EXPECT_EQ(rows[0][0], stored) << year;
     }
@@ -140,8 +148,13 @@ TEST_F(MusicTable, AwkwardTextsAreStoredWholeAndUnchanged)
     CreateDatabase(state);
     const std::string longName = std::string(999, 'x') + "'";
     const std::vector<std::string> names = {
-        "Don't Stop.mp3", "say \"hi\".mp3", "back\\slash.mp3", "100% 50%_.mp3",
-        "Sinéad Ó Briain – 東京 🎵.mp3", "'; DROP TABLE Music; --.mp3", longName,
+        "Don't Stop.mp3",
+        "say \"hi\".mp3",
+        "back\\slash.mp3",
+        "100% 50%_.mp3",
+        "Sinéad Ó Briain – 東京 🎵.mp3",
+        "'; DROP TABLE Music; --.mp3",
+        longName,
     };
     for (const std::string& name : names) {
         SongRecord song = MakeSong("/folder with ' and \\ and %/" + longName + "/", name, 3);
@@ -179,10 +192,9 @@ TEST_F(MusicTable, ASongIsItsFolderAndFileNameTogether)
     SongRecord liked = inA;
     liked.Likes = 9;
     StoreLikes(state, liked);
-    EXPECT_EQ(Rows("path, likes"),
-              (std::vector<StoredRow>{{Text("/music/A/"), Integer(9)},
-                                      {Text("/music/B/"), Integer(2)},
-                                      {Text("/music/B/"), Integer(2)}}));
+    EXPECT_EQ(Rows("path, likes"), (std::vector<StoredRow>{{Text("/music/A/"), Integer(9)},
+                                                           {Text("/music/B/"), Integer(2)},
+                                                           {Text("/music/B/"), Integer(2)}}));
 
     liked = inB;
     liked.Likes = 5;
@@ -200,8 +212,9 @@ TEST_F(MusicTable, AFileWithoutTheSongIndexGetsItWhenOpenedAndKeepsItsRows)
     DatabasePath();
     WriteFile(Path(), "");
     ASSERT_TRUE(RunSql(Path(), CreateText));
-    ASSERT_TRUE(RunSql(Path(), "INSERT INTO Music VALUES ('a.mp3','/m/','mp3','A','','',1,0,'',''),"
-                               "('b.mp3','/m/','mp3','B','','',2,0,'','')"));
+    ASSERT_TRUE(RunSql(Path(),
+                       "INSERT INTO Music VALUES ('a.mp3','/m/','mp3','A','','',1,0,'',''),"
+                       "('b.mp3','/m/','mp3','B','','',2,0,'','')"));
     CreateDatabase(state);  // present: left alone
     SongRecord b = MakeSong("/m/", "b.mp3", 7);
     StoreLikes(state, b);
@@ -211,9 +224,11 @@ TEST_F(MusicTable, AFileWithoutTheSongIndexGetsItWhenOpenedAndKeepsItsRows)
     EXPECT_EQ(QueryRows(Path(), "SELECT sql FROM sqlite_master WHERE type='index'"),
               (std::vector<StoredRow>{{Text(SongIndexText)}}));
     // The statements that look a song up use it.
-    const auto plan = QueryRows(Path(), "EXPLAIN QUERY PLAN DELETE FROM Music WHERE filename='b.mp3' AND path='/m/'");
+    const auto plan = QueryRows(
+        Path(), "EXPLAIN QUERY PLAN DELETE FROM Music WHERE filename='b.mp3' AND path='/m/'");
     ASSERT_FALSE(plan.empty());
-    EXPECT_NE(plan.back().back().Text.find("USING INDEX MusicSong"), std::string::npos) << plan.back().back().Text;
+    EXPECT_NE(plan.back().back().Text.find("USING INDEX MusicSong"), std::string::npos)
+        << plan.back().back().Text;
 }
 
 TEST_F(MusicTable, AFileThatCannotTakeTheSongIndexYetWorksWithoutIt)
@@ -221,8 +236,9 @@ TEST_F(MusicTable, AFileThatCannotTakeTheSongIndexYetWorksWithoutIt)
     DatabasePath();
     WriteFile(Path(), "");
     ASSERT_TRUE(RunSql(Path(), CreateText));
-    ASSERT_TRUE(RunSql(Path(), "INSERT INTO Music VALUES ('a.mp3','/m/','mp3','A','','',1,0,'',''),"
-                               "('b.mp3','/m/','mp3','B','','',2,0,'','')"));
+    ASSERT_TRUE(RunSql(Path(),
+                       "INSERT INTO Music VALUES ('a.mp3','/m/','mp3','A','','',1,0,'',''),"
+                       "('b.mp3','/m/','mp3','B','','',2,0,'','')"));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -505,17 +521,20 @@ TEST_F(MusicTable, FailingBatchIsStoredAgainSongBySongWithABoxForEachRefusedSong
     InsertSong(state, MakeSong("/music/", "kept.mp3"));
     CloseDatabase(state);
     // Some inserts fail halfway through a batch, the others must still land.
-    ASSERT_TRUE(RunSql(Path(), "CREATE TRIGGER refuse BEFORE INSERT ON Music "
-                               "WHEN NEW.filename LIKE 'refused%' "
-                               "BEGIN SELECT RAISE(ABORT, 'no room'); END"));
+    ASSERT_TRUE(RunSql(Path(),
+                       "CREATE TRIGGER refuse BEFORE INSERT ON Music "
+                       "WHEN NEW.filename LIKE 'refused%' "
+                       "BEGIN SELECT RAISE(ABORT, 'no room'); END"));
     for (const char* name : {"a.mp3", "refused 1.mp3", "b.mp3", "c.mp3", "refused 2.mp3", "d.mp3"})
         InsertSong(state, MakeSong("/music/", name));
     EXPECT_EQ(Boxes(), QStringList({"Can't execute the query: no room",
                                     "Can't execute the query: no room"}));
     for (const auto& message : dialogs.Messages)
         EXPECT_EQ(message.Title, "Error");
-    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("kept.mp3")}, {Text("a.mp3")},
-                                                        {Text("b.mp3")}, {Text("c.mp3")},
+    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("kept.mp3")},
+                                                        {Text("a.mp3")},
+                                                        {Text("b.mp3")},
+                                                        {Text("c.mp3")},
                                                         {Text("d.mp3")}}));
 }
 
@@ -577,7 +596,8 @@ TEST_F(MusicTable, FullDiskShowsTheErrorBoxAndLosesNothing)
     int status = -1;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("kept.mp3")}, {Text("before.mp3")},
-                                                        {Text("after.mp3")}}));
+    EXPECT_EQ(
+        Rows("filename"),
+        (std::vector<StoredRow>{{Text("kept.mp3")}, {Text("before.mp3")}, {Text("after.mp3")}}));
     EXPECT_EQ(QueryRows(Path(), "PRAGMA integrity_check"), (std::vector<StoredRow>{{Text("ok")}}));
 }

@@ -21,7 +21,8 @@ std::vector<StoredRow> QueryRows(const std::string& path, const std::string& sql
         for (int i = 0; i < sqlite3_column_count(statement); ++i) {
             const int type = sqlite3_column_type(statement, i);
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-            row.push_back({type, text ? std::string(text, sqlite3_column_bytes(statement, i)) : ""});
+            row.push_back(
+                {type, text ? std::string(text, sqlite3_column_bytes(statement, i)) : ""});
         }
         rows.push_back(row);
     }

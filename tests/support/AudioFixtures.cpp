@@ -50,9 +50,9 @@ std::string MakeWav(int sampleRate, int channels, double seconds, double frequen
     PutLE(out, dataBytes, 4);
     out.reserve(out.size() + dataBytes);
     for (uint32_t frame = 0; frame < frames; ++frame) {
-        const double value = frequency == 0.0
-                                 ? amplitude
-                                 : amplitude * std::sin(2.0 * M_PI * frequency * frame / sampleRate);
+        const double value =
+            frequency == 0.0 ? amplitude
+                             : amplitude * std::sin(2.0 * M_PI * frequency * frame / sampleRate);
         const auto sample = static_cast<int16_t>(std::lround(value));
         for (int channel = 0; channel < channels; ++channel)
             PutLE(out, static_cast<uint16_t>(sample), 2);

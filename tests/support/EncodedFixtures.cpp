@@ -32,7 +32,8 @@ struct PacketFreer {
 };
 
 // Sends one frame (or the flush request) and writes every packet that comes back.
-bool EncodeAndWrite(AVCodecContext* codec, AVFormatContext* format, AVStream* stream, AVFrame* frame, AVPacket* packet)
+bool EncodeAndWrite(AVCodecContext* codec, AVFormatContext* format, AVStream* stream,
+                    AVFrame* frame, AVPacket* packet)
 {
     if (avcodec_send_frame(codec, frame) < 0)
         return false;
@@ -53,7 +54,8 @@ bool EncodeAndWrite(AVCodecContext* codec, AVFormatContext* format, AVStream* st
 double Phase(const EncodedSong& song, int64_t index)
 {
     const double t = double(index) / song.SampleRate;
-    const double glide = song.SweepTo > 0 ? (song.SweepTo - song.Frequency) * t * t / (2 * song.Seconds) : 0;
+    const double glide =
+        song.SweepTo > 0 ? (song.SweepTo - song.Frequency) * t * t / (2 * song.Seconds) : 0;
     return 2 * std::numbers::pi * (song.Frequency * t + glide);
 }
 
@@ -94,8 +96,10 @@ std::string EncodeSong(const std::string& path, const EncodedSong& song)
     for (int64_t done = 0; done < total; done += frameSize) {
         av_frame_unref(frame.get());
         // Encoders without a short last frame get it filled up with silence.
-        const bool shortLast = encoder->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
-        frame->nb_samples = shortLast ? static_cast<int>(std::min<int64_t>(frameSize, total - done)) : frameSize;
+        const bool shortLast = encoder->capabilities &
+                               (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
+        frame->nb_samples =
+            shortLast ? static_cast<int>(std::min<int64_t>(frameSize, total - done)) : frameSize;
         frame->format = AV_SAMPLE_FMT_FLTP;
         frame->sample_rate = song.SampleRate;
         av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout);
@@ -104,7 +108,10 @@ std::string EncodeSong(const std::string& path, const EncodedSong& song)
         for (int c = 0; c < song.Channels; ++c) {
             auto* samples = reinterpret_cast<float*>(frame->data[c]);
             for (int i = 0; i < frame->nb_samples; ++i)
-                samples[i] = done + i >= total ? 0.0f : static_cast<float>(song.Amplitude * std::sin(Phase(song, done + i)));
+                samples[i] =
+                    done + i >= total
+                        ? 0.0f
+                        : static_cast<float>(song.Amplitude * std::sin(Phase(song, done + i)));
         }
         frame->pts = done;
         if (!EncodeAndWrite(codec.get(), format.get(), stream, frame.get(), packet.get()))

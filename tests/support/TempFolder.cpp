@@ -8,7 +8,8 @@
 
 TempFolder::TempFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tornalux-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tornalux-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern + "/";

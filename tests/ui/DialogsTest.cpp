@@ -43,7 +43,8 @@ TEST(MessageBox, ShowsTheProgramsTextsAsTheyAreMeant)
         {"Tornalux  - 1.0", "Song Titel: A\n\rArtist: B\n\rAlbum: ", "Tornalux  - 1.0",
          "Song Titel: A\nArtist: B\nAlbum: "},
         // Tag texts are shown as written, never read as markup.
-        {"Tornalux  - 1.0", "Song Titel: <b>bold</b>", "Tornalux  - 1.0", "Song Titel: <b>bold</b>"},
+        {"Tornalux  - 1.0", "Song Titel: <b>bold</b>", "Tornalux  - 1.0",
+         "Song Titel: <b>bold</b>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text.toStdString());

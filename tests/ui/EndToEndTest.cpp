@@ -102,7 +102,10 @@ struct Program {
     }
     QString Activity() const { return state.Gadgets.ActivityText->text(); }
     QString Time() const { return state.Gadgets.TimeText->text(); }
-    QString LastMessage() const { return dialogs.Messages.empty() ? QString() : dialogs.Messages.back().Text; }
+    QString LastMessage() const
+    {
+        return dialogs.Messages.empty() ? QString() : dialogs.Messages.back().Text;
+    }
 
     static constexpr int OutputRate = 44100;
 };
@@ -272,7 +275,7 @@ TEST_F(EndToEnd, LikesSurviveARestartAndSearchAndInfoFindSongs)
         const int cursorBefore = songs.Index();
         program.dialogs.Answers = {"Track", "Band", "track", ""};
         program.Gadget(SearchButtonId);
-        program.Gadget(SearchButtonId);  // in the tags only
+        program.Gadget(SearchButtonId);          // in the tags only
         EXPECT_TRUE(library->IsRowSelected(1));  // nothing found: selection kept
         program.Gadget(SearchButtonId);
         EXPECT_TRUE(library->IsRowSelected(lastTrack));
@@ -310,7 +313,8 @@ TEST_F(EndToEnd, LikesSurviveARestartAndSearchAndInfoFindSongs)
     const std::string turned = music.Path() + "Album/02 track.wav";
     std::filesystem::remove(turned);
     FifoTrap pipe(turned);
-    restarted.state.Gadgets.LibraryView->SelectRow(PositionOf(restarted.state.LibraryList, "02 track.wav"));
+    restarted.state.Gadgets.LibraryView->SelectRow(
+        PositionOf(restarted.state.LibraryList, "02 track.wav"));
     restarted.Gadget(SongInfoButtonId);
     EXPECT_EQ(restarted.LastMessage(), "No Song Selected.");
     EXPECT_FALSE(pipe.Sprung());
@@ -386,7 +390,8 @@ TEST_F(EndToEnd, DeletePressedTwiceRemovesOnlyTheChosenSong)
         SongListView* View;
         const SongList& List;
     };
-    for (const Case& c : {Case{"library", library, state.LibraryList}, Case{"playlist", playlist, state.Playlist}}) {
+    for (const Case& c : {Case{"library", library, state.LibraryList},
+                          Case{"playlist", playlist, state.Playlist}}) {
         SCOPED_TRACE(c.Name);
         std::vector<QString> rows = RowTexts(*c.View);
         c.View->setFocus();

@@ -88,7 +88,8 @@ TEST_P(DesktopFontSize, ListHeadersAndRowsFitTheirColumns)
 {
     for (SongListView* view : {state.Gadgets.LibraryView, state.Gadgets.PlaylistView}) {
         QHeaderView* header = view->header();
-        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int margins =
+            2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         for (int i = 0; i < view->ColumnCount(); ++i)
             EXPECT_LE(header->fontMetrics().horizontalAdvance(view->ColumnTitle(i)) + margins,
                       header->sectionSize(i))
@@ -102,9 +103,10 @@ TEST_P(DesktopFontSize, ListHeadersAndRowsFitTheirColumns)
     }
     // Running numbers up to three digits fit the "nr " column.
     SongListView* library = state.Gadgets.LibraryView;
-    EXPECT_LE(library->fontMetrics().horizontalAdvance("100") +
-                  2 * library->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, library) + 2,
-              library->header()->sectionSize(0));
+    EXPECT_LE(
+        library->fontMetrics().horizontalAdvance("100") +
+            2 * library->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, library) + 2,
+        library->header()->sectionSize(0));
 }
 
 TEST_P(DesktopFontSize, MenuBarAndStatusBarLeaveEveryGadgetInView)
@@ -112,10 +114,12 @@ TEST_P(DesktopFontSize, MenuBarAndStatusBarLeaveEveryGadgetInView)
     QWidget* client = window->centralWidget();
     for (QObject* child : client->children()) {
         auto* gadget = qobject_cast<QWidget*>(child);
-        if (gadget == nullptr || !gadget->property("GadgetNumber").isValid() || gadget->objectName() == "LogoImage")
+        if (gadget == nullptr || !gadget->property("GadgetNumber").isValid() ||
+            gadget->objectName() == "LogoImage")
             continue;
         EXPECT_TRUE(client->rect().contains(gadget->geometry()))
-            << gadget->objectName().toStdString() << " outside a client area of height " << client->height();
+            << gadget->objectName().toStdString() << " outside a client area of height "
+            << client->height();
     }
     EXPECT_GE(window->statusBar()->height(), 18);
 }
@@ -124,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Points, DesktopFontSize, ::testing::Values(9, 14, 20));
 
 TEST(PicturesTest, ScaledScreensGetPicturesRenderedAtTwiceTheSize)
 {
-    const char* names[] = {"splash.png", "logo.png",         "play.png",  "play-pressed.png",
-                           "stop.png",   "stop-pressed.png", "pause.png", "pause-pressed.png",
+    const char* names[] = {"splash.png", "logo.png",          "play.png",  "play-pressed.png",
+                           "stop.png",   "stop-pressed.png",  "pause.png", "pause-pressed.png",
                            "random.png", "random-pressed.png"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -139,8 +143,10 @@ TEST(PicturesTest, ScaledScreensGetPicturesRenderedAtTwiceTheSize)
         EXPECT_EQ(sharp.deviceIndependentSize(), plain.deviceIndependentSize());
         // The same picture: brought down to the plain size it differs from
         // the plain one by little more than smoothing.
-        const QImage reduced = sharp.toImage().scaled(plain.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                   .convertToFormat(QImage::Format_RGBA8888);
+        const QImage reduced =
+            sharp.toImage()
+                .scaled(plain.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGBA8888);
         const QImage original = plain.toImage().convertToFormat(QImage::Format_RGBA8888);
         double difference = 0;
         for (int y = 0; y < original.height(); ++y)

@@ -70,8 +70,8 @@ TEST_F(HandleDropTest, FolderScanGoesByNameOrderDepthFirst)
 {
     const std::string album = MakeFolder("album");
     // Made out of order, so that neither creation order nor its reverse is sorted.
-    for (const char* name : {"10.wav", "B.wav", "sub", "01.wav", "caf\xC3\xA9.wav", "Disc 2", "a.wav",
-                             "02.wav", "cafe.wav"}) {
+    for (const char* name : {"10.wav", "B.wav", "sub", "01.wav", "caf\xC3\xA9.wav", "Disc 2",
+                             "a.wav", "02.wav", "cafe.wav"}) {
         if (std::string(name).find('.') == std::string::npos)
             MakeFolder(std::string("album/") + name);
         else
@@ -82,8 +82,8 @@ TEST_F(HandleDropTest, FolderScanGoesByNameOrderDepthFirst)
     WriteFile(album + "sub/z.wav", "x");
 
     DropFiles(album);
-    const std::vector<std::string> expected = {"01.wav", "02.wav",   "10.wav",           "B.wav",
-                                               "d0.wav", "d1.wav",   "a.wav",            "cafe.wav",
+    const std::vector<std::string> expected = {"01.wav",          "02.wav", "10.wav", "B.wav",
+                                               "d0.wav",          "d1.wav", "a.wav",  "cafe.wav",
                                                "caf\xC3\xA9.wav", "z.wav"};
     EXPECT_EQ(FileNames(state.LibraryList), expected);
     EXPECT_EQ(StoredColumn("filename"), expected);
@@ -98,8 +98,9 @@ TEST_F(HandleDropTest, AFullDiskSaysSoOncePerImport)
     // Every insert fails as on a full disk; the songs are imported all the same.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER full BEFORE INSERT ON Music "
-                               "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER full BEFORE INSERT ON Music "
+                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
@@ -130,7 +131,7 @@ TEST_F(HandleDropTest, SingleFileDropsCheckTheExtensionAsFound)
     EXPECT_EQ(state.LibraryList.Size(), 0);
 
     DropFiles(folder / "b.mp3");
-    DropFiles(folder / "b.mp3");  // no duplicate check for single files
+    DropFiles(folder / "b.mp3");                            // no duplicate check for single files
     DropFiles(folder / "b.mp3" + "\n" + folder / "a.MP3");  // two at once: nothing
     DropFiles(folder / "gone.mp3");
     EXPECT_EQ(FileNames(state.LibraryList), (std::vector<std::string>{"b.mp3", "b.mp3"}));
@@ -254,16 +255,16 @@ TEST_F(HandleDropTest, DroppedTextsReadAsLibraryPositions)
         const char* Added;  // nullptr: nothing
     };
     FillLibrary(3);
-    for (const Case& c : {Case{"  2", "2.wav"}, Case{"abc", "0.wav"}, Case{"-1", "0.wav"},
-                          Case{"3", nullptr}, Case{"99999999999999999999", nullptr},
-                          Case{"1x", "1.wav"}}) {
+    for (const Case& c :
+         {Case{"  2", "2.wav"}, Case{"abc", "0.wav"}, Case{"-1", "0.wav"}, Case{"3", nullptr},
+          Case{"99999999999999999999", nullptr}, Case{"1x", "1.wav"}}) {
         SCOPED_TRACE(c.Text);
         state.Playlist.Clear();
         playlistView->RemoveAllRows();
         DropText(c.Text);
-        EXPECT_EQ(FileNames(state.Playlist),
-                  c.Added == nullptr ? std::vector<std::string>{}
-                                     : std::vector<std::string>{c.Added});
+        EXPECT_EQ(FileNames(state.Playlist), c.Added == nullptr
+                                                 ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{c.Added});
     }
     EXPECT_EQ(StoredColumn("filename").size(), 3u);  // playlist songs are not stored
 }

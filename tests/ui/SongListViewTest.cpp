@@ -132,8 +132,9 @@ TEST_F(SongListViewTest, DoubleClickAndRowDrag)
 TEST_F(SongListViewTest, DropsOfFilesAndOfText)
 {
     std::vector<std::pair<bool, QString>> drops;
-    QObject::connect(&view, &SongListView::Dropped,
-                     [&](bool isFiles, const QString& payload) { drops.emplace_back(isFiles, payload); });
+    QObject::connect(&view, &SongListView::Dropped, [&](bool isFiles, const QString& payload) {
+        drops.emplace_back(isFiles, payload);
+    });
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QString::fromUtf8("/music/caf\xC3\xA9 it's.mp3")),
                    QUrl::fromLocalFile(QStringLiteral("/music/100%.ogg"))});

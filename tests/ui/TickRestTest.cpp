@@ -55,8 +55,8 @@ std::string Describe(const GlobalState& state, const RecordingDialogs& dialogs)
     std::string words = "activity=" + g.ActivityText->text().toStdString() +
                         " time=" + g.TimeText->text().toStdString() +
                         " position=" + std::to_string(g.PositionBar->value()) + "/" +
-                        std::to_string(g.PositionBar->maximum()) + " meters=" +
-                        std::to_string(g.LeftLevelMeter->Value()) + "," +
+                        std::to_string(g.PositionBar->maximum()) +
+                        " meters=" + std::to_string(g.LeftLevelMeter->Value()) + "," +
                         std::to_string(g.RightLevelMeter->Value()) + " " +
                         g.LeftLevelMeter->BarColor().name().toStdString() + "," +
                         g.RightLevelMeter->BarColor().name().toStdString();
@@ -119,8 +119,8 @@ public:
         Seek(1);
         Play(0.3);
         Gadget(BackButtonId);
-        Play(5.5);  // the second song is reported and passed over; the third ends
-        Idle(0.5);  // the last song has ended: playing, nothing sounds
+        Play(5.5);             // the second song is reported and passed over; the third ends
+        Idle(0.5);             // the last song has ended: playing, nothing sounds
         Gadget(BackButtonId);  // the ended song's position moves back
         Idle(0.3);
         Seek(0);

@@ -139,10 +139,11 @@ TEST_F(WindowTest, GadgetPointersAreFilledAndStartFromTheState)
     EXPECT_EQ(g.LikeButtons[4], Gadget<QPushButton>("LikeButton5"));
     EXPECT_EQ(g.LogoImage, Gadget<QLabel>("LogoImage"));
     for (QObject* pointer : std::initializer_list<QObject*>{
-             g.PlaylistView, g.SearchButton, g.SongInfoButton, g.VolumeLabel, g.VolumeBar, g.PanLabel, g.PanBar,
-             g.LibraryLabel, g.PlaylistLabel, g.StopButton, g.PauseButton, g.RandomButton, g.PositionBar,
-             g.ActivityText, g.TimeText, g.ForwardButton, g.BackButton, g.LeftLevelMeter, g.RightLevelMeter,
-             g.ResetDbItem, g.ResetLibItem})
+             g.PlaylistView,  g.SearchButton, g.SongInfoButton, g.VolumeLabel,     g.VolumeBar,
+             g.PanLabel,      g.PanBar,       g.LibraryLabel,   g.PlaylistLabel,   g.StopButton,
+             g.PauseButton,   g.RandomButton, g.PositionBar,    g.ActivityText,    g.TimeText,
+             g.ForwardButton, g.BackButton,   g.LeftLevelMeter, g.RightLevelMeter, g.ResetDbItem,
+             g.ResetLibItem})
         EXPECT_NE(pointer, nullptr);
 
     EXPECT_EQ(g.VolumeBar->value(), 50);
@@ -163,9 +164,14 @@ TEST_F(WindowTest, GadgetPointersAreFilledAndStartFromTheState)
 
 TEST_F(WindowTest, ListViewsHaveTheirColumns)
 {
-    struct Column { const char* title; int width; };
-    const std::vector<Column> library = {{"nr ", 30}, {"titel", 100}, {"band", 80}, {"album", 80}, {"likes", 50}};
-    const std::vector<Column> playlist = {{"titel", 100}, {"band", 80}, {"album", 80}, {"likes", 50}};
+    struct Column {
+        const char* title;
+        int width;
+    };
+    const std::vector<Column> library = {
+        {"nr ", 30}, {"titel", 100}, {"band", 80}, {"album", 80}, {"likes", 50}};
+    const std::vector<Column> playlist = {
+        {"titel", 100}, {"band", 80}, {"album", 80}, {"likes", 50}};
     for (auto [view, columns] : {std::pair{state.Gadgets.LibraryView, library},
                                  std::pair{state.Gadgets.PlaylistView, playlist}}) {
         ASSERT_EQ(view->ColumnCount(), static_cast<int>(columns.size()));
@@ -233,15 +239,20 @@ TEST_F(WindowTest, MenuHasItsItemsInOrderAndEachPostsItsNumber)
     EXPECT_EQ(bar[1]->text(), "tools");
     EXPECT_EQ(bar[2]->text(), "support");
 
-    struct Item { QAction* action; const char* text; int number; };
+    struct Item {
+        QAction* action;
+        const char* text;
+        int number;
+    };
     ASSERT_NE(bar[1]->menu(), nullptr);
     ASSERT_NE(bar[2]->menu(), nullptr);
     const QList<QAction*> tools = bar[1]->menu()->actions();
     const QList<QAction*> support = bar[2]->menu()->actions();
     ASSERT_EQ(tools.size(), 1);
     ASSERT_EQ(support.size(), 4);
-    const Item items[] = {{bar[0], "exit", 46},       {tools[0], "extended view", 50}, {support[0], "about", 52},
-                          {support[1], "contact", 53}, {support[2], "reset db", 47},     {support[3], "reset Lib", 49}};
+    const Item items[] = {{bar[0], "exit", 46},         {tools[0], "extended view", 50},
+                          {support[0], "about", 52},    {support[1], "contact", 53},
+                          {support[2], "reset db", 47}, {support[3], "reset Lib", 49}};
     for (const Item& item : items) {
         SCOPED_TRACE(item.text);
         EXPECT_EQ(item.action->text(), item.text);
@@ -283,8 +294,9 @@ TEST_F(WindowTest, ShortcutsPostMenuEventsWhicheverGadgetHasTheFocus)
         {Qt::Key_AsciiCircum, Qt::ShiftModifier, "^", 0},  // Shift+6
         {Qt::Key_Delete, Qt::ControlModifier, "", 0},
     };
-    QWidget* focusHolders[] = {state.Gadgets.LibraryView, state.Gadgets.PlaylistView, state.Gadgets.VolumeBar,
-                               state.Gadgets.PositionBar, state.Gadgets.SearchButton};
+    QWidget* focusHolders[] = {state.Gadgets.LibraryView, state.Gadgets.PlaylistView,
+                               state.Gadgets.VolumeBar, state.Gadgets.PositionBar,
+                               state.Gadgets.SearchButton};
     for (QWidget* holder : focusHolders) {
         holder->setFocus();
         for (const KeyCase& c : cases) {
@@ -333,12 +345,13 @@ TEST(ShortcutNumberTest, DigitsAreFoundByTheirPlaceOnTheKeyboard)
         int expected;
     };
     const NativeCase cases[] = {
-        {"xcb", Qt::Key_Exclam, Qt::ShiftModifier, "!", 10, 0x21, 3},      // US
-        {"xcb", Qt::Key_Plus, Qt::ShiftModifier, "+", 10, 0x2b, 3},        // Swiss German
+        {"xcb", Qt::Key_Exclam, Qt::ShiftModifier, "!", 10, 0x21, 3},  // US
+        {"xcb", Qt::Key_Plus, Qt::ShiftModifier, "+", 10, 0x2b, 3},    // Swiss German
         {"xcb", Qt::Key_Percent, Qt::ShiftModifier, "%", 14, 0x25, 7},
-        {"xcb", Qt::Key_1, Qt::ShiftModifier, "1", 10, 0x31, 3},           // French
-        {"xcb", Qt::Key_AsciiCircum, Qt::ShiftModifier, "^", 15, 0x5e, 0}, // Shift+6
-        {"xcb", Qt::Key_End, Qt::ShiftModifier | Qt::KeypadModifier, "", 87, 0xff9c, 0},  // keypad 1
+        {"xcb", Qt::Key_1, Qt::ShiftModifier, "1", 10, 0x31, 3},            // French
+        {"xcb", Qt::Key_AsciiCircum, Qt::ShiftModifier, "^", 15, 0x5e, 0},  // Shift+6
+        {"xcb", Qt::Key_End, Qt::ShiftModifier | Qt::KeypadModifier, "", 87, 0xff9c,
+         0},  // keypad 1
         {"xcb", Qt::Key_1, Qt::ControlModifier, "", 10, 0x31, 0},
         {"wayland", Qt::Key_At, Qt::ShiftModifier, "@", 11, 0x40, 4},
         {"windows", Qt::Key_Exclam, Qt::ShiftModifier, "!", 2, 0x31, 3},
@@ -370,8 +383,8 @@ void ClickAt(QAbstractSlider* bar, QStyle::ComplexControl control, QStyle::SubCo
     if (control == QStyle::CC_Slider)
         option.tickPosition = QSlider::NoTicks;
     const QPoint point = bar->style()->subControlRect(control, &option, part, bar).center();
-    QMouseEvent press(QEvent::MouseButtonPress, point, bar->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, point, bar->mapToGlobal(point), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, point, bar->mapToGlobal(point), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
@@ -380,7 +393,12 @@ void ClickAt(QAbstractSlider* bar, QStyle::ComplexControl control, QStyle::SubCo
 
 TEST_F(WindowTest, ScrollBarTroughAndArrowClicksMoveByOneWithOneEvent)
 {
-    struct Case { QScrollBar* bar; int number; QStyle::SubControl part; int expected; };
+    struct Case {
+        QScrollBar* bar;
+        int number;
+        QStyle::SubControl part;
+        int expected;
+    };
     const Case cases[] = {
         {state.Gadgets.VolumeBar, 17, QStyle::SC_ScrollBarAddPage, 51},
         {state.Gadgets.VolumeBar, 17, QStyle::SC_ScrollBarSubPage, 50},
@@ -390,7 +408,8 @@ TEST_F(WindowTest, ScrollBarTroughAndArrowClicksMoveByOneWithOneEvent)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         int actions = 0;
-        auto counter = QObject::connect(c.bar, &QScrollBar::actionTriggered, [&actions] { ++actions; });
+        auto counter =
+            QObject::connect(c.bar, &QScrollBar::actionTriggered, [&actions] { ++actions; });
         ClickAt(c.bar, QStyle::CC_ScrollBar, c.part);
         QObject::disconnect(counter);
         EXPECT_EQ(c.bar->value(), c.expected);
@@ -436,22 +455,25 @@ TEST_F(WindowTest, PositionBarReportsUserMovesButNotTheProgramsUpdates)
     option.maximum = bar->maximum();
     option.sliderPosition = bar->sliderPosition();
     option.sliderValue = bar->value();
-    const QPoint handle = bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar).center();
+    const QPoint handle =
+        bar->style()
+            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar)
+            .center();
     const int before = bar->value();
-    QMouseEvent press(QEvent::MouseButtonPress, handle, bar->mapToGlobal(handle), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, handle, bar->mapToGlobal(handle), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &press);
     TakeAll();
     const QPoint further = handle + QPoint(60, 0);
-    QMouseEvent move(QEvent::MouseMove, further, bar->mapToGlobal(further), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, further, bar->mapToGlobal(further), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &move);
     EXPECT_GT(bar->value(), before);
     events = TakeAll();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].Source, 32);
-    QMouseEvent release(QEvent::MouseButtonRelease, further, bar->mapToGlobal(further), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, further, bar->mapToGlobal(further),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &release);
 }
 
@@ -465,13 +487,13 @@ TEST_F(WindowTest, ButtonsPostGadgetEventsAndImageButtonsShowThePressedPicture)
     EXPECT_EQ(play->ShownPicture().toImage(), normal);
 
     const QPoint middle = play->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, middle, play->mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, middle, play->mapToGlobal(middle), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(play, &press);
     EXPECT_EQ(play->ShownPicture().toImage(), pressed);
     EXPECT_TRUE(state.Queue.Empty());  // a click is a press and a release
-    QMouseEvent release(QEvent::MouseButtonRelease, middle, play->mapToGlobal(middle), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, middle, play->mapToGlobal(middle),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(play, &release);
     EXPECT_EQ(play->ShownPicture().toImage(), normal);
 
@@ -483,9 +505,10 @@ TEST_F(WindowTest, ButtonsPostGadgetEventsAndImageButtonsShowThePressedPicture)
 
     const Gadgets& g = state.Gadgets;
     const std::pair<QAbstractButton*, int> buttons[] = {
-        {g.StopButton, 9},     {g.PauseButton, 10},    {g.RandomButton, 4},    {g.SearchButton, 12},
-        {g.SongInfoButton, 13}, {g.ForwardButton, 15},  {g.BackButton, 16},     {g.LikeButtons[0], 33},
-        {g.LikeButtons[1], 34}, {g.LikeButtons[2], 35}, {g.LikeButtons[3], 36}, {g.LikeButtons[4], 37}};
+        {g.StopButton, 9},      {g.PauseButton, 10},    {g.RandomButton, 4},
+        {g.SearchButton, 12},   {g.SongInfoButton, 13}, {g.ForwardButton, 15},
+        {g.BackButton, 16},     {g.LikeButtons[0], 33}, {g.LikeButtons[1], 34},
+        {g.LikeButtons[2], 35}, {g.LikeButtons[3], 36}, {g.LikeButtons[4], 37}};
     for (auto [button, number] : buttons) {
         button->click();
         events = TakeAll();
@@ -514,7 +537,9 @@ TEST_F(WindowTest, ListViewSignalsBecomeGadgetAndDropEvents)
     EXPECT_EQ(events[3].Kind, GadgetDropEvent);
     EXPECT_EQ(events[3].Source, 25);
     EXPECT_TRUE(events[3].DropIsFiles);
-    EXPECT_EQ(events[3].DropText, "/music/a.mp3\n/music/\xC3\x9Cn\xC3\xAF" "code/");
+    EXPECT_EQ(events[3].DropText,
+              "/music/a.mp3\n/music/\xC3\x9Cn\xC3\xAF"
+              "code/");
     EXPECT_EQ(events[4].Kind, GadgetDropEvent);
     EXPECT_EQ(events[4].Source, 26);
     EXPECT_FALSE(events[4].DropIsFiles);
@@ -545,7 +570,10 @@ TEST_F(WindowTest, TickTimerPostsTimer123)
 
 TEST_F(WindowTest, MediaKeysPostThePlayerButtonsEventsWhileTheWindowIsActive)
 {
-    struct Case { int key; int button; };
+    struct Case {
+        int key;
+        int button;
+    };
     const Case cases[] = {
         {Qt::Key_MediaPlay, PlayButtonId},  // the usual single play key toggles
         {Qt::Key_MediaTogglePlayPause, PlayButtonId},
@@ -584,12 +612,14 @@ TEST_F(WindowTest, MediaKeysPostThePlayerButtonsEventsWhileTheWindowIsActive)
 TEST_F(WindowTest, TabGoesThroughTheGadgetsAsTheyStandOnTheScreen)
 {
     const QStringList screenOrder = {
-        "SearchButton", "SongInfoButton", "PanBar", "VolumeBar", "LibraryView", "PlaylistView",
-        "PositionBar", "BackButton", "ForwardButton", "PlayButton", "StopButton", "PauseButton",
-        "LikeButton1", "LikeButton2", "LikeButton3", "LikeButton4", "LikeButton5", "RandomButton",
+        "SearchButton", "SongInfoButton", "PanBar",       "VolumeBar",     "LibraryView",
+        "PlaylistView", "PositionBar",    "BackButton",   "ForwardButton", "PlayButton",
+        "StopButton",   "PauseButton",    "LikeButton1",  "LikeButton2",   "LikeButton3",
+        "LikeButton4",  "LikeButton5",    "RandomButton",
     };
     auto press = [](int key) {
-        QKeyEvent event(QEvent::KeyPress, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QKeyEvent event(QEvent::KeyPress, key,
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         QApplication::sendEvent(QApplication::focusWidget(), &event);
         return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     };
@@ -608,7 +638,12 @@ TEST_F(WindowTest, TabGoesThroughTheGadgetsAsTheyStandOnTheScreen)
 
 TEST_F(WindowTest, VolumeAndPanBarsMoveWithTheArrowKeysButAClickLeavesTheFocus)
 {
-    struct Case { QScrollBar* bar; int key; int number; int expected; };
+    struct Case {
+        QScrollBar* bar;
+        int key;
+        int number;
+        int expected;
+    };
     const Case cases[] = {
         {state.Gadgets.VolumeBar, Qt::Key_Right, VolumeBarId, 51},
         {state.Gadgets.VolumeBar, Qt::Key_Left, VolumeBarId, 50},
@@ -684,7 +719,11 @@ TEST_F(WindowTest, EnterOnTheSelectedRowIsADoubleClickOnIt)
 TEST_F(WindowTest, ScreenReadersHearTheRoleAndTheCurrentTextOfEveryTextGadget)
 {
     const Gadgets& g = state.Gadgets;
-    struct Case { QLabel* label; const char* role; QString text; };
+    struct Case {
+        QLabel* label;
+        const char* role;
+        QString text;
+    };
     const Case cases[] = {
         {g.ActivityText, "activity text", "Song: 01 track.wav"},
         {g.TimeText, "time text", "PlayTime:0:1:15 | Total PlayTime:0:3:42"},
@@ -732,10 +771,11 @@ TEST_F(WindowTest, ScreenReadersHearTheRoleAndTheCurrentTextOfEveryTextGadget)
 TEST(PicturesTest, EveryPictureIsBuiltInAtItsSize)
 {
     const std::pair<const char*, QSize> pictures[] = {
-        {"splash.png", {400, 200}},       {"logo.png", {300, 100}},         {"play.png", {150, 50}},
-        {"play-pressed.png", {150, 50}},  {"stop.png", {150, 50}},          {"stop-pressed.png", {150, 50}},
-        {"pause.png", {150, 50}},         {"pause-pressed.png", {150, 50}}, {"random.png", {80, 20}},
-        {"random-pressed.png", {80, 20}},
+        {"splash.png", {400, 200}}, {"logo.png", {300, 100}},
+        {"play.png", {150, 50}},    {"play-pressed.png", {150, 50}},
+        {"stop.png", {150, 50}},    {"stop-pressed.png", {150, 50}},
+        {"pause.png", {150, 50}},   {"pause-pressed.png", {150, 50}},
+        {"random.png", {80, 20}},   {"random-pressed.png", {80, 20}},
     };
     for (auto [name, size] : pictures) {
         ASSERT_FALSE(LoadPicture(name).isNull()) << name;
