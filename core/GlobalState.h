@@ -51,9 +51,10 @@ struct GlobalState {
     std::shared_ptr<MusicDatabase> Database;
     // Songs inserted in Database's open transaction, kept until it commits.
     std::vector<SongRecord> PendingInserts;
-    // While an import runs (store/DatabaseSlot.h): the query errors it has
-    // shown, each once, however many songs fail alike (a full disk).
-    std::optional<std::set<std::string>> ImportQueryErrors;
+    // While an import or a whole-library delete runs (store/DatabaseSlot.h):
+    // the database error texts it has shown, each once, however many songs
+    // fail alike (a full disk, a file gone).
+    std::optional<std::set<std::string>> ShownDatabaseErrors;
     // Random song picks; seeded once from the clock at start-up.
     std::mt19937 Random;
     // Called at the end of every tick of the tick timer, when one is set:

@@ -50,27 +50,45 @@ void CloseDatabase(GlobalState& state)
     state.Database.reset();
 }
 
-ImportErrorsOnce::ImportErrorsOnce(GlobalState& state)
-    : state_(state), outermost_(!state.ImportQueryErrors)
+DatabaseErrorsOnce::DatabaseErrorsOnce(GlobalState& state)
+    : state_(state), outermost_(!state.ShownDatabaseErrors)
 {
     if (outermost_)
-        state_.ImportQueryErrors.emplace();
+        state_.ShownDatabaseErrors.emplace();
 }
 
-ImportErrorsOnce::~ImportErrorsOnce()
+DatabaseErrorsOnce::~DatabaseErrorsOnce()
 {
     if (!outermost_)
         return;
     CommitPendingInserts(state_);
-    state_.ImportQueryErrors.reset();
+    state_.ShownDatabaseErrors.reset();
 }
+
+namespace {
+
+// False when a DatabaseErrorsOnce is running and has shown this text already.
+bool FirstTimeShown(GlobalState& state, const QString& text)
+{
+    return !state.ShownDatabaseErrors ||
+           state.ShownDatabaseErrors->insert(text.toStdString()).second;
+}
+
+}  // namespace
 
 void ShowQueryError(GlobalState& state, const std::string& message)
 {
-    if (state.ImportQueryErrors && !state.ImportQueryErrors->insert(message).second)
-        return;
-    ShowMessage(state, QStringLiteral("Error"),
-                QStringLiteral("Can't execute the query: ") + QString::fromStdString(message));
+    const QString text =
+        QStringLiteral("Can't execute the query: ") + QString::fromStdString(message);
+    if (FirstTimeShown(state, text))
+        ShowMessage(state, QStringLiteral("Error"), text);
+}
+
+void ShowCantOpenDatabase(GlobalState& state)
+{
+    const QString text = QStringLiteral("Can't open database !");
+    if (FirstTimeShown(state, text))
+        ShowMessage(state, text);
 }
 
 bool ExecuteStatement(GlobalState& state, MusicDatabase& database, const char* sql,

@@ -30,16 +30,20 @@ void CloseDatabase(GlobalState& state);
 // query: " and SQLite's message.
 void ShowQueryError(GlobalState& state, const std::string& message);
 
-// An import (a drop on the library) for the query error boxes: while it
-// lasts each error text is shown once, however many songs fail with it: a
-// disk that fills fails every song that follows. It ends by committing the
-// import's last inserts, whose failures belong to it too.
-class ImportErrorsOnce {
+// The box of a database that cannot be opened: "Can't open database !".
+void ShowCantOpenDatabase(GlobalState& state);
+
+// An operation over many songs (an import, or deleting a whole list) for the
+// database error boxes: while it lasts each error text is shown once,
+// however many songs fail with it: a disk that fills fails every song that
+// follows, a database file that went away fails every one. It ends by
+// committing the pending inserts, whose failures belong to it too.
+class DatabaseErrorsOnce {
 public:
-    explicit ImportErrorsOnce(GlobalState& state);
-    ~ImportErrorsOnce();
-    ImportErrorsOnce(const ImportErrorsOnce&) = delete;
-    ImportErrorsOnce& operator=(const ImportErrorsOnce&) = delete;
+    explicit DatabaseErrorsOnce(GlobalState& state);
+    ~DatabaseErrorsOnce();
+    DatabaseErrorsOnce(const DatabaseErrorsOnce&) = delete;
+    DatabaseErrorsOnce& operator=(const DatabaseErrorsOnce&) = delete;
 
 private:
     GlobalState& state_;

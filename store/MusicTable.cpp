@@ -20,7 +20,7 @@ namespace {
 MusicDatabase* Reported(GlobalState& state, MusicDatabase* database)
 {
     if (database == nullptr)
-        ShowMessage(state, QStringLiteral("Can't open database !"));
+        ShowCantOpenDatabase(state);
     return database;
 }
 

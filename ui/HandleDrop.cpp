@@ -113,7 +113,7 @@ void HandleDrop(GlobalState& state, const Event& event)
     if (event.Source == PlaylistViewId && !event.DropIsFiles) {
         DropOnPlaylist(state, event.DropText);
     } else if (event.Source == LibraryViewId && event.DropIsFiles) {
-        const ImportErrorsOnce import(state);
+        const DatabaseErrorsOnce import(state);
         DropOnLibrary(state, event.DropText);
     }
 }

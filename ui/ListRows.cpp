@@ -14,6 +14,7 @@
 #include "core/SongList.h"
 #include "core/SongRecord.h"
 #include "playback/PlaybackControl.h"
+#include "store/DatabaseSlot.h"
 #include "store/MusicTable.h"
 #include "ui/SongListView.h"
 
@@ -106,6 +107,7 @@ void DeleteAllSongs(GlobalState& state, SongList& list, SongListView& view)
     if (list.Size() == 0)
         return;
     {
+        const DatabaseErrorsOnce errors(state);
         SongDeleteBatch batch(state);
         for (int32_t i = 0; i < list.Size(); ++i) {
             const SongRecord& song = *list.At(i);

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QHeaderView>
 
+#include <filesystem>
 #include <string>
 
 #include "core/SongList.h"
@@ -162,6 +163,45 @@ TEST_F(ListRowsTest, DeleteAllSongsEmptiesListViewAndTable)
     EXPECT_EQ(state.PlayerState, NoSongLoaded);
     EXPECT_EQ(activityText->text(), QStringLiteral("Delete Song: s3.mp3"));
     EXPECT_TRUE(StoredColumn("filename").empty());
+}
+
+TEST_F(ListRowsTest, DeleteAllSongsShowsEachDatabaseErrorOnce)
+{
+    // Every song's delete fails alike; one box says so, not one per song.
+    const struct {
+        const char* name;
+        void (*breakDatabase)();
+        const char* box;
+    } cases[] = {
+        {"full disk",
+         [] {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &db), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(db,
+                                    "CREATE TRIGGER full BEFORE DELETE ON Music "
+                                    "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+         },
+         "Can't execute the query: database or disk is full"},
+        {"file gone", [] { std::filesystem::remove(DatabasePath()); }, "Can't open database !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateDatabase(state);
+        FillLibrary(4);
+        CloseDatabase(state);
+        c.breakDatabase();
+        dialogs.Messages.clear();
+
+        DeleteAllSongs(state, state.LibraryList, *libraryView);
+        EXPECT_EQ(dialogs.Texts(), QStringList{c.box});
+        EXPECT_EQ(state.LibraryList.Size(), 0);
+        EXPECT_EQ(libraryView->RowCount(), 0);
+        CloseDatabase(state);
+        std::filesystem::remove(DatabasePath());
+    }
 }
 
 TEST_F(ListRowsTest, RaiseLikesRenumbersOnlyItsRow)
