@@ -9,6 +9,8 @@
 
 #include "core/SongRecord.h"
 
+class ScanIndex;
+
 class SongList {
 public:
     int32_t Size() const { return static_cast<int32_t>(items_.size()); }
@@ -34,9 +36,15 @@ public:
     void PushPosition();
     void PopPosition();
 
+    // The index a running folder scan keeps over this list (songs/ScanIndex),
+    // or nullptr when none runs; kept here so that the list's owner owns it.
+    ScanIndex* RunningScan() const { return runningScan_; }
+    void SetRunningScan(ScanIndex* index) { runningScan_ = index; }
+
 private:
     std::vector<std::unique_ptr<SongRecord>> items_;
     int32_t current_ = -1;
     // Saved positions remember the element itself, so they survive inserts.
     std::vector<const SongRecord*> saved_;
+    ScanIndex* runningScan_ = nullptr;
 };

@@ -5,32 +5,22 @@
 
 #include "core/SongList.h"
 
-namespace {
-
-// Scans do not nest across lists in practice; a short chain keeps it general.
-ScanIndex* active = nullptr;
-
-}  // namespace
-
-ScanIndex::ScanIndex(const SongList& list) : list_(list), previous_(active)
+ScanIndex::ScanIndex(SongList& list) : list_(list), previous_(list.RunningScan())
 {
     fileNames_.reserve(static_cast<std::size_t>(list.Size()) * 2 + 1024);
     for (int32_t i = 0; i < list.Size(); ++i)
         Added(*list.At(i));
-    active = this;
+    list.SetRunningScan(this);
 }
 
 ScanIndex::~ScanIndex()
 {
-    active = previous_;
+    list_.SetRunningScan(previous_);
 }
 
 ScanIndex* ScanIndex::For(const SongList& list)
 {
-    for (ScanIndex* index = active; index != nullptr; index = index->previous_)
-        if (&index->list_ == &list)
-            return index;
-    return nullptr;
+    return list.RunningScan();
 }
 
 bool ScanIndex::HasFileName(std::string_view fileName) const

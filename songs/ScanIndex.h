@@ -15,9 +15,9 @@ struct SongRecord;
 
 class ScanIndex {
 public:
-    // Indexes `list` and makes itself the index AddSong keeps for that list
-    // until it is destroyed.
-    explicit ScanIndex(const SongList& list);
+    // Indexes `list` and makes itself the list's running scan, the index
+    // AddSong keeps for that list, until it is destroyed.
+    explicit ScanIndex(SongList& list);
     ~ScanIndex();
     ScanIndex(const ScanIndex&) = delete;
     ScanIndex& operator=(const ScanIndex&) = delete;
@@ -33,8 +33,8 @@ public:
     void Added(const SongRecord& record);
 
 private:
-    const SongList& list_;
-    ScanIndex* previous_;
+    SongList& list_;
+    ScanIndex* previous_;  // the list's running scan before this one
     std::unordered_set<std::string_view> fileNames_;
     int64_t fewestLikes_ = INT64_MAX;
 };

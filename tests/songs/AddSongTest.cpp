@@ -5,6 +5,7 @@
 
 #include "core/SongList.h"
 #include "songs/AddSong.h"
+#include "songs/ScanIndex.h"
 #include "tests/songs/ImportFixture.h"
 #include "tests/support/AudioFixtures.h"
 
@@ -47,6 +48,28 @@ TEST_F(AddSongTest, PlacesBeforeTheFirstSongWithFewerLikes)
         EXPECT_EQ(playlistView->CellText(c.Position, 0), QStringLiteral("new"));
         EXPECT_EQ(playlistView->RowCount(), 4);
     }
+}
+
+// A scan's index is kept by the list it covers: AddSong finds it there, keeps
+// it in step, and leaves the other list's index alone.
+TEST_F(AddSongTest, AScanIndexBelongsToItsListAndFollowsItsAdds)
+{
+    AddMissing("before", 2);
+    {
+        ScanIndex playlistIndex(state.Playlist);
+        ScanIndex libraryIndex(state.LibraryList);
+        EXPECT_EQ(ScanIndex::For(state.Playlist), &playlistIndex);
+        EXPECT_EQ(ScanIndex::For(state.LibraryList), &libraryIndex);
+        EXPECT_TRUE(playlistIndex.HasFileName("before"));
+        EXPECT_FALSE(playlistIndex.AnyLikesBelow(2));
+
+        AddMissing("during", 1);
+        EXPECT_TRUE(playlistIndex.HasFileName("during"));
+        EXPECT_TRUE(playlistIndex.AnyLikesBelow(2));
+        EXPECT_FALSE(libraryIndex.HasFileName("during"));
+    }
+    EXPECT_EQ(ScanIndex::For(state.Playlist), nullptr);
+    EXPECT_EQ(ScanIndex::For(state.LibraryList), nullptr);
 }
 
 TEST_F(AddSongTest, CopiesTheTagAndRoundsTheLength)
