@@ -10,10 +10,12 @@ void PollOnce(GlobalState& state)
 {
     if (state.Queue.Take())
         return;
-    // Window traffic is served once per frame at most: a long import polls
-    // once per song, and repainting for every song would cost more than the
-    // import itself while nobody can see more than a frame's worth anyway.
-    constexpr qint64 FrameMilliseconds = 15;
+    // Window traffic is served 25 times a second at most: a long import
+    // polls once per song, and each serving repaints what changed and
+    // commits the insert batch first. At every screen frame (15 ms) that
+    // was a quarter of an import's time, for progress texts that change
+    // faster than anyone reads them; 40 ms still looks continuous.
+    constexpr qint64 FrameMilliseconds = 40;
     QElapsedTimer& sinceLastServed = state.SinceWindowServed;
     if (sinceLastServed.isValid() && sinceLastServed.elapsed() < FrameMilliseconds)
         return;

@@ -8,11 +8,12 @@
 namespace {
 
 // How long appended rows may wait before the view hears of them: long enough
-// to batch an import's rows, short enough to look immediate. Each batch makes
-// the view lay out all its rows again, so big views wait longer (a row more
-// per 500 rows, 220 ms at 110,000) and the layouts stay a small share of the
-// import.
-constexpr int AppendBatchMilliseconds = 50;
+// to batch an import's rows, short enough to look immediate (the first row
+// after a quiet spell is shown at once). Each batch makes the view lay out
+// all its rows again and repaint, so big views wait longer (a millisecond
+// more per 500 rows, 220 ms at 110,000) and the layouts stay a small share
+// of the import.
+constexpr int AppendBatchMilliseconds = 100;
 constexpr int RowsPerExtraMillisecond = 500;
 constexpr int ColourColumns = 16;
 
