@@ -12,39 +12,42 @@ constexpr int MaxErrorsInRow = 200;
 
 int Decoder::Open(const std::string& path, uint32_t outputRate)
 {
+    if (FFmpeg() == nullptr)
+        return BASS_ERROR_UNKNOWN;  // an installation without FFmpeg's libraries
     // Damaged songs are ordinary here; FFmpeg's complaints would only clutter stderr.
-    av_log_set_level(AV_LOG_FATAL);
+    FFmpeg()->av_log_set_level(AV_LOG_FATAL);
     outputRate_ = outputRate;
     if (!input_.Open(path))
         return BASS_ERROR_FILEOPEN;
-    AVFormatContext* raw = avformat_alloc_context();
+    AVFormatContext* raw = FFmpeg()->avformat_alloc_context();
     if (raw == nullptr)
         return BASS_ERROR_MEM;
     raw->pb = input_.Context();
     raw->flags |= AVFMT_FLAG_CUSTOM_IO;
     // The path still names the file for FFmpeg's guess by extension. On
     // failure FFmpeg frees the context, not our I/O.
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
+    if (FFmpeg()->avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
         return BASS_ERROR_FILEFORM;
     format_.reset(raw);
-    if (avformat_find_stream_info(raw, nullptr) < 0)
+    if (FFmpeg()->avformat_find_stream_info(raw, nullptr) < 0)
         return BASS_ERROR_FILEFORM;
     const AVCodec* codec = nullptr;
-    streamIndex_ = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    streamIndex_ = FFmpeg()->av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (streamIndex_ < 0 || !codec)
         return BASS_ERROR_FILEFORM;
     for (unsigned i = 0; i < raw->nb_streams; ++i)
         if (static_cast<int>(i) != streamIndex_)
             raw->streams[i]->discard = AVDISCARD_ALL;
-    codec_.reset(avcodec_alloc_context3(codec));
-    frame_.reset(av_frame_alloc());
-    packet_.reset(av_packet_alloc());
+    codec_.reset(FFmpeg()->avcodec_alloc_context3(codec));
+    frame_.reset(FFmpeg()->av_frame_alloc());
+    packet_.reset(FFmpeg()->av_packet_alloc());
     if (!codec_ || !frame_ || !packet_)
         return BASS_ERROR_MEM;
-    if (avcodec_parameters_to_context(codec_.get(), raw->streams[streamIndex_]->codecpar) < 0)
+    if (FFmpeg()->avcodec_parameters_to_context(codec_.get(),
+                                                raw->streams[streamIndex_]->codecpar) < 0)
         return BASS_ERROR_FILEFORM;
     codec_->thread_count = 1;
-    if (avcodec_open2(codec_.get(), codec, nullptr) < 0 || codec_->sample_rate <= 0)
+    if (FFmpeg()->avcodec_open2(codec_.get(), codec, nullptr) < 0 || codec_->sample_rate <= 0)
         return BASS_ERROR_FILEFORM;
     return BASS_OK;
 }
@@ -64,17 +67,17 @@ bool Decoder::SetUpResampler(const AVFrame& frame)
         return false;
     AVChannelLayout input{};
     if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&input, frame.ch_layout.nb_channels);
-    else if (av_channel_layout_copy(&input, &frame.ch_layout) < 0)
+        FFmpeg()->av_channel_layout_default(&input, frame.ch_layout.nb_channels);
+    else if (FFmpeg()->av_channel_layout_copy(&input, &frame.ch_layout) < 0)
         return false;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     SwrContext* raw = nullptr;
-    const int made = swr_alloc_set_opts2(
+    const int made = FFmpeg()->swr_alloc_set_opts2(
         &raw, &stereo, AV_SAMPLE_FMT_S16, static_cast<int>(outputRate_), &input,
         static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&input);
+    FFmpeg()->av_channel_layout_uninit(&input);
     resampler_.reset(raw);
-    if (made < 0 || swr_init(raw) < 0) {
+    if (made < 0 || FFmpeg()->swr_init(raw) < 0) {
         resampler_.reset();
         return false;
     }
@@ -96,8 +99,8 @@ void Decoder::Convert(const AVFrame* frame, std::vector<int16_t>& out)
             if (timestamp != AV_NOPTS_VALUE) {
                 const int64_t startTime =
                     stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-                const int64_t start = av_rescale_q(timestamp - startTime, stream->time_base,
-                                                   AVRational{1, frame->sample_rate});
+                const int64_t start = FFmpeg()->av_rescale_q(
+                    timestamp - startTime, stream->time_base, AVRational{1, frame->sample_rate});
                 if (start + frame->nb_samples <= skipUntil_)
                     return;  // wholly before the seek target
                 drop =
@@ -108,9 +111,9 @@ void Decoder::Convert(const AVFrame* frame, std::vector<int16_t>& out)
         if (!SetUpResampler(*frame))
             return;
         const int bytesPerSample =
-            av_get_bytes_per_sample(static_cast<AVSampleFormat>(frame->format));
+            FFmpeg()->av_get_bytes_per_sample(static_cast<AVSampleFormat>(frame->format));
         const int channels = frame->ch_layout.nb_channels;
-        if (av_sample_fmt_is_planar(static_cast<AVSampleFormat>(frame->format))) {
+        if (FFmpeg()->av_sample_fmt_is_planar(static_cast<AVSampleFormat>(frame->format))) {
             for (int c = 0; c < channels && c < AV_NUM_DATA_POINTERS; ++c)
                 input[c] = frame->extended_data[c] + static_cast<size_t>(drop) * bytesPerSample;
         } else {
@@ -121,21 +124,21 @@ void Decoder::Convert(const AVFrame* frame, std::vector<int16_t>& out)
     }
     if (!resampler_)
         return;
-    const int room = swr_get_out_samples(resampler_.get(), inputFrames);
+    const int room = FFmpeg()->swr_get_out_samples(resampler_.get(), inputFrames);
     if (room <= 0)
         return;
     const size_t old = out.size();
     out.resize(old + static_cast<size_t>(room) * 2);
     uint8_t* output = reinterpret_cast<uint8_t*>(out.data() + old);
-    const int made =
-        swr_convert(resampler_.get(), &output, room, frame ? input : nullptr, inputFrames);
+    const int made = FFmpeg()->swr_convert(resampler_.get(), &output, room, frame ? input : nullptr,
+                                           inputFrames);
     out.resize(old + static_cast<size_t>(std::max(made, 0)) * 2);
 }
 
 bool Decoder::ReceiveFrames(std::vector<int16_t>& out)
 {
     for (;;) {
-        const int received = avcodec_receive_frame(codec_.get(), frame_.get());
+        const int received = FFmpeg()->avcodec_receive_frame(codec_.get(), frame_.get());
         if (received == AVERROR(EAGAIN))
             return true;
         if (received == AVERROR_EOF) {
@@ -150,7 +153,7 @@ bool Decoder::ReceiveFrames(std::vector<int16_t>& out)
         }
         errorsInRow_ = 0;
         Convert(frame_.get(), out);
-        av_frame_unref(frame_.get());
+        FFmpeg()->av_frame_unref(frame_.get());
     }
 }
 
@@ -161,18 +164,19 @@ bool Decoder::Decode(std::vector<int16_t>& out)
     const size_t before = out.size();
     while (out.size() == before && !finished_) {
         if (!inputDone_) {
-            const int read = av_read_frame(format_.get(), packet_.get());
+            const int read = FFmpeg()->av_read_frame(format_.get(), packet_.get());
             if (read < 0) {
                 // End of file, or the file became unreadable: drain what the decoder holds.
                 inputDone_ = true;
-                avcodec_send_packet(codec_.get(), nullptr);
+                FFmpeg()->avcodec_send_packet(codec_.get(), nullptr);
             } else {
                 const bool ours = packet_->stream_index == streamIndex_;
-                const int sent = ours ? avcodec_send_packet(codec_.get(), packet_.get()) : 0;
-                av_packet_unref(packet_.get());
+                const int sent =
+                    ours ? FFmpeg()->avcodec_send_packet(codec_.get(), packet_.get()) : 0;
+                FFmpeg()->av_packet_unref(packet_.get());
                 if (sent < 0 && sent != AVERROR(EAGAIN) && ++errorsInRow_ > MaxErrorsInRow) {
                     inputDone_ = true;
-                    avcodec_send_packet(codec_.get(), nullptr);
+                    FFmpeg()->avcodec_send_packet(codec_.get(), nullptr);
                 }
                 if (!ours)
                     continue;
@@ -190,12 +194,14 @@ void Decoder::Seek(uint64_t frame)
         return;
     const AVStream* stream = format_->streams[streamIndex_];
     const int64_t startTime = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    const int64_t target = av_rescale_q(static_cast<int64_t>(frame),
-                                        AVRational{1, codec_->sample_rate}, stream->time_base);
-    if (av_seek_frame(format_.get(), streamIndex_, target + startTime, AVSEEK_FLAG_BACKWARD) < 0 &&
-        av_seek_frame(format_.get(), streamIndex_, target + startTime, AVSEEK_FLAG_ANY) < 0)
+    const int64_t target = FFmpeg()->av_rescale_q(
+        static_cast<int64_t>(frame), AVRational{1, codec_->sample_rate}, stream->time_base);
+    if (FFmpeg()->av_seek_frame(format_.get(), streamIndex_, target + startTime,
+                                AVSEEK_FLAG_BACKWARD) < 0 &&
+        FFmpeg()->av_seek_frame(format_.get(), streamIndex_, target + startTime, AVSEEK_FLAG_ANY) <
+            0)
         return;
-    avcodec_flush_buffers(codec_.get());
+    FFmpeg()->avcodec_flush_buffers(codec_.get());
     resampler_.reset();  // its delayed samples belong to the old place
     skipUntil_ = static_cast<int64_t>(frame);
     inputDone_ = false;

@@ -1,28 +1,25 @@
-// RAII owners for the FFmpeg objects the decoder uses.
+// RAII owners for the FFmpeg objects the decoder uses (which exist only
+// once FFmpeg() has loaded).
 #pragma once
 
 #include <memory>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswresample/swresample.h>
-}
+#include "engine/FFmpegLibrary.h"
 
 struct FormatContextCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+    void operator()(AVFormatContext* context) const { FFmpeg()->avformat_close_input(&context); }
 };
 struct CodecContextFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+    void operator()(AVCodecContext* context) const { FFmpeg()->avcodec_free_context(&context); }
 };
 struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame* frame) const { FFmpeg()->av_frame_free(&frame); }
 };
 struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket* packet) const { FFmpeg()->av_packet_free(&packet); }
 };
 struct ResamplerFreer {
-    void operator()(SwrContext* context) const { swr_free(&context); }
+    void operator()(SwrContext* context) const { FFmpeg()->swr_free(&context); }
 };
 
 using FormatContext = std::unique_ptr<AVFormatContext, FormatContextCloser>;

@@ -6,11 +6,7 @@
 
 #include <cerrno>
 
-extern "C" {
-#include <libavutil/error.h>
-#include <libavutil/mem.h>
-}
-
+#include "engine/FFmpegLibrary.h"
 #include "engine/RegularFile.h"
 
 namespace {
@@ -21,8 +17,8 @@ constexpr int BufferBytes = 32768;
 FileInput::~FileInput()
 {
     if (context_ != nullptr) {
-        av_freep(&context_->buffer);
-        avio_context_free(&context_);
+        FFmpeg()->av_freep(&context_->buffer);
+        FFmpeg()->avio_context_free(&context_);
     }
     if (fd_ >= 0)
         ::close(fd_);
@@ -33,13 +29,13 @@ bool FileInput::Open(const std::string& path)
     fd_ = OpenRegularFile(path);
     if (fd_ < 0)
         return false;
-    auto* buffer = static_cast<unsigned char*>(av_malloc(BufferBytes));
+    auto* buffer = static_cast<unsigned char*>(FFmpeg()->av_malloc(BufferBytes));
     if (buffer == nullptr)
         return false;
-    context_ = avio_alloc_context(buffer, BufferBytes, 0, this, &FileInput::Read, nullptr,
-                                  &FileInput::Seek);
+    context_ = FFmpeg()->avio_alloc_context(buffer, BufferBytes, 0, this, &FileInput::Read, nullptr,
+                                            &FileInput::Seek);
     if (context_ == nullptr) {
-        av_free(buffer);
+        FFmpeg()->av_free(buffer);
         return false;
     }
     return true;

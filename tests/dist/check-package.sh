@@ -16,10 +16,11 @@ debs=("$scratch"/out/tornalux_*.deb)
 deb=${debs[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = tornalux ] || fail "package name"
-# dpkg-shlibdeps wrote this line from the libraries the binary links.
+# dpkg-shlibdeps wrote this line from the libraries the binary links; the
+# build adds FFmpeg's, which the binary loads itself when it first decodes.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libc6 libqt6widgets6 libavcodec libavformat libsdl2 libsqlite3 libtag; do
+for library in libc6 libqt6widgets6 libavcodec libavformat libswresample libavutil libsdl2 libsqlite3 libtag; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library"
 done
 
@@ -40,6 +41,9 @@ wanted=$(printf '%s\n' "${expected[@]}" | sort)
 
 file -b "$root/usr/bin/tornalux" | grep -q 'ELF.*executable.*stripped' || fail "binary: $(file -b "$root/usr/bin/tornalux")"
 [ -x "$root/usr/bin/tornalux" ] || fail "binary not executable"
+# FFmpeg and the hundred libraries it brings are not mapped at start-up.
+needed=$(LC_ALL=C readelf -d "$root/usr/bin/tornalux" | grep NEEDED || true)
+[[ $needed != *libav* && $needed != *libswresample* ]] || fail "the binary links FFmpeg:"$'\n'"$needed"
 for size in "${sizes[@]}"; do
   file -b "$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png" | grep -q "PNG image data, $size x $size," ||
     fail "icon ${size}x$size has another size"
