@@ -10,12 +10,27 @@ LevelMeter::LevelMeter(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+int LevelMeter::BarHeight(int value) const
+{
+    const int inner = Frame().height() - 1;
+    const int clamped = std::clamp(value, 0, Maximum);
+    return static_cast<int>(static_cast<long long>(inner) * clamped / Maximum);
+}
+
 void LevelMeter::SetValue(int value)
 {
     if (value == value_)
         return;
+    const int before = BarHeight(value_);
     value_ = value;
-    update();
+    const int after = BarHeight(value_);
+    // The meter follows the music a hundred times a second: a level that
+    // lands on the same pixel row costs no paint, and a moved top repaints
+    // only the rows that change colour (the frame columns with them).
+    if (after != before) {
+        const int top = BarTop(std::max(before, after));
+        update(QRect(0, top, width(), BarTop(std::min(before, after)) - top));
+    }
 }
 
 void LevelMeter::SetBarColor(const QColor& color)
@@ -28,15 +43,14 @@ void LevelMeter::SetBarColor(const QColor& color)
 
 void LevelMeter::paintEvent(QPaintEvent*)
 {
+    // Qt clips the painter to the region to repaint, so a partial update
+    // draws the same pixels a full one draws there.
     QPainter painter(this);
-    const QRect frame = rect().adjusted(0, 0, -1, -1);
+    const QRect frame = Frame();
     painter.fillRect(rect(), Qt::white);
-    const int clamped = std::clamp(value_, 0, Maximum);
-    const int inner = frame.height() - 1;
-    const int barHeight = static_cast<int>(static_cast<long long>(inner) * clamped / Maximum);
+    const int barHeight = BarHeight(value_);
     // The bar grows from the bottom, as a vertical progress bar does.
-    painter.fillRect(QRect(1, frame.bottom() - barHeight + 1, frame.width() - 1, barHeight),
-                     barColor_);
+    painter.fillRect(QRect(1, BarTop(barHeight), frame.width() - 1, barHeight), barColor_);
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(frame);
 }

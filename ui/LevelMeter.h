@@ -1,8 +1,11 @@
 // A smooth vertical bar for the output level, 0..32000, whose bar colour
-// follows the level. Setting the same value or colour again does not repaint.
+// follows the level. It repaints only what a change alters: nothing when
+// the bar keeps its height and colour, only the rows between the old and
+// the new top when just the height changes.
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QWidget>
 
 #include "core/LevelDisplay.h"
@@ -22,6 +25,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect Frame() const { return rect().adjusted(0, 0, -1, -1); }
+    int BarHeight(int value) const;  // in pixels, for the current size
+    int BarTop(int barHeight) const { return Frame().bottom() - barHeight + 1; }
+
     int value_ = 0;
     QColor barColor_{255, 0, 0};
 };

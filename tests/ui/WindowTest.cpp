@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -713,6 +714,31 @@ TEST_F(WindowTest, EnterOnTheSelectedRowIsADoubleClickOnIt)
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].Type, LeftDoubleClick);
         view->RemoveAllRows();
+    }
+}
+
+TEST_F(WindowTest, LevelMetersOnScreenMatchAFreshDrawingAfterEveryChange)
+{
+    // The meters repaint only what a change alters; what the window holds
+    // must still be what a full drawing of each meter gives.
+    auto* screen = dynamic_cast<QImage*>(window->backingStore()->paintDevice());
+    ASSERT_NE(screen, nullptr);
+    const std::pair<int, QColor> steps[] = {
+        {16000, QColor(255, 0, 0)},   {16050, QColor(255, 0, 0)},  // the same row
+        {16150, QColor(255, 0, 0)},   {32768, QColor(255, 0, 0)},  // one row up, clamped
+        {100, QColor(0, 255, 0)},     {25000, QColor(0, 255, 0)}, {24000, QColor(255, 255, 0)},
+        {31999, QColor(255, 255, 0)}, {-5, QColor(255, 255, 0)},  {7000, QColor(0, 255, 0)},
+        {0, QColor(0, 255, 0)}};
+    for (LevelMeter* meter : {state.Gadgets.LeftLevelMeter, state.Gadgets.RightLevelMeter}) {
+        for (const auto& [value, color] : steps) {
+            SCOPED_TRACE(meter->objectName().toStdString() + " " + std::to_string(value));
+            meter->SetValue(value);
+            meter->SetBarColor(color);
+            QApplication::processEvents();
+            const QRect place(meter->mapTo(window.get(), QPoint(0, 0)), meter->size());
+            EXPECT_EQ(screen->copy(place).convertToFormat(QImage::Format_RGB32),
+                      meter->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        }
     }
 }
 
