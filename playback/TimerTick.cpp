@@ -6,6 +6,8 @@
 #include "playback/TimerTick.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include <QLabel>
 #include <QSlider>
@@ -35,9 +37,41 @@ void ShowLevel(LevelDisplay* meter, int level)
     meter->SetBarColor(LevelColor(level));
 }
 
+// The last texts the playing display built, with what they were built
+// from: the tick compares a hundred times a second, but the name changes
+// with the song and the readout once a second, so the texts are built only
+// then. Each label is still compared with what it shows now.
+struct PlayingTexts {
+    std::string fileName;
+    QString activity = QStringLiteral("Song: ");
+    int32_t position = 0;
+    int32_t length = 0;
+    QString playTime = PlayTimeText(0, 0);
+
+    const QString& Activity(const std::string& name)
+    {
+        if (name != fileName) {
+            fileName = name;
+            activity = QStringLiteral("Song: ") + QString::fromStdString(name);
+        }
+        return activity;
+    }
+    const QString& PlayTime(int32_t positionSeconds, int32_t lengthSeconds)
+    {
+        if (positionSeconds != position || lengthSeconds != length) {
+            position = positionSeconds;
+            length = lengthSeconds;
+            playTime = PlayTimeText(position, length);
+        }
+        return playTime;
+    }
+};
+
 // The display while a song plays: position, bar, meters, name and time.
 void ShowPlayingSong(GlobalState& state, SongRecord& record)
 {
+    // GUI thread only, as every widget.
+    static PlayingTexts texts;
     const QWORD bytes = BASS_ChannelGetPosition(record.Stream, BASS_POS_BYTE);
     record.PositionSeconds = RoundToWholeSeconds(BASS_ChannelBytes2Seconds(record.Stream, bytes));
 
@@ -47,9 +81,8 @@ void ShowPlayingSong(GlobalState& state, SongRecord& record)
         bar->setValue(record.PositionSeconds);
     }
     UpdateLevelMeters(state, record.Stream);
-    ShowText(state.Gadgets.ActivityText,
-             QStringLiteral("Song: ") + QString::fromStdString(record.FileName));
-    ShowText(state.Gadgets.TimeText, PlayTimeText(record.PositionSeconds, record.LengthSeconds));
+    ShowText(state.Gadgets.ActivityText, texts.Activity(record.FileName));
+    ShowText(state.Gadgets.TimeText, texts.PlayTime(record.PositionSeconds, record.LengthSeconds));
 }
 
 // Whether every further tick would show exactly what this one showed, as
