@@ -15,7 +15,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-#include <QTimerEvent>
 
 #include "core/GlobalState.h"
 #include "ui/AccessibleGadgets.h"
@@ -26,11 +25,11 @@
 #include "ui/ShortcutFilter.h"
 #include "ui/SongListView.h"
 #include "ui/StatusTexts.h"
+#include "ui/TickTimer.h"
 
 namespace {
 
 constexpr QSize ClientSize(890, 550);
-constexpr int TickMilliseconds = 10;
 constexpr int StatusFieldWidth = 100;
 constexpr int StatusBarMinimumHeight = 18;
 
@@ -248,7 +247,8 @@ MainWindow::MainWindow(GlobalState& state, const QString& title)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
-      state_(state)
+      state_(state),
+      tickTimer_(new TickTimer(state.Queue, this))
 {
     state_.Gadgets.Window = this;
     setWindowTitle(title);
@@ -449,12 +449,12 @@ void MainWindow::StartTickTimer()
 
 void MainWindow::RunTickTimer(bool run)
 {
-    if (run && tickTimer_ == 0) {
-        tickTimer_ = startTimer(TickMilliseconds, Qt::PreciseTimer);
-    } else if (!run && tickTimer_ != 0) {
-        killTimer(tickTimer_);
-        tickTimer_ = 0;
-    }
+    tickTimer_->Run(run);
+}
+
+bool MainWindow::TickTimerRuns() const
+{
+    return tickTimer_->Running();
 }
 
 MainWindow::~MainWindow()
@@ -497,16 +497,4 @@ void MainWindow::closeEvent(QCloseEvent* event)
     Event close;
     close.Kind = CloseWindowEvent;
     state_.Queue.Post(close);
-}
-
-void MainWindow::timerEvent(QTimerEvent* event)
-{
-    if (tickTimer_ == 0 || event->timerId() != tickTimer_) {
-        QMainWindow::timerEvent(event);
-        return;
-    }
-    Event tick;
-    tick.Kind = TimerEvent;
-    tick.Source = TickTimerId;
-    state_.Queue.Post(tick);
 }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 struct GlobalState;
+class TickTimer;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -24,17 +25,16 @@ public:
     // goes through them as they stand on the screen.
     void BuildGadgets();
     void StartTickTimer();  // timer 123, every 10 ms while state.Tick runs
-    bool TickTimerRuns() const { return tickTimer_ != 0; }
+    bool TickTimerRuns() const;
     void BuildMenu();
 
 protected:
     void closeEvent(QCloseEvent* event) override;  // queues CloseWindowEvent only
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     void SetTabOrder();
     void RunTickTimer(bool run);
 
     GlobalState& state_;
-    int tickTimer_ = 0;
+    TickTimer* tickTimer_;
 };
