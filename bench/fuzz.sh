@@ -22,8 +22,10 @@ TARGETS=("$@")
 OUT=${TORNALUX_FUZZ_DIR:-$ROOT/build-fuzz}
 JOBS=${TORNALUX_FUZZ_JOBS:-1}
 # Per input: no single allocation and no growth of the process past 64 MB
-# over what the target needs at rest (measured when the target starts).
+# over what the target needs at rest (measured when the target starts, over
+# its corpus) and the freed memory AddressSanitizer holds back.
 MEMORY_MB=64
+QUARANTINE_MB=16
 TIMEOUT_S=10
 
 for target in "${TARGETS[@]}"; do
@@ -84,7 +86,11 @@ SHARE=$((SECONDS_TO_RUN / ${#TARGETS[@]}))
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 # The quarantine keeps freed memory for use-after-free checks; a small one
 # keeps the resident size close to what the code under test really holds.
-export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=20:detect_leaks=0
+# Short allocation stacks: AddressSanitizer keeps every distinct one for good,
+# and over fuzzed inputs deep ones grew the process by about 2.6 KB a run
+# (with the heap flat) until the memory limit fired on an empty input. The
+# regression replay under `./dev test-asan` gives whole stacks.
+export ASAN_OPTIONS=quarantine_size_mb=$QUARANTINE_MB:malloc_context_size=2:detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 RUN_FINDINGS=$OUT/findings/$(date -u +%Y%m%d-%H%M%S)
 SUMMARY=()
@@ -96,10 +102,11 @@ for target in "${TARGETS[@]}"; do
   kept=$ROOT/tests/fuzz/regressions
   [ "$target" = probe ] || kept=$kept/$target
   mkdir -p "$corpus" "$findings" "$OUT/tmp"
-  # What the target holds at rest: its peak size over the empty input.
-  rest_mb=$(cd "$OUT" && TMPDIR=$OUT/tmp "$binary" -runs=1 -print_final_stats=1 "$OUT/tmp" 2>&1 |
+  # What the target holds at rest: its peak size over its corpus read once
+  # (the fuzzer keeps the corpus and its coverage tables in memory).
+  rest_mb=$(cd "$OUT" && TMPDIR=$OUT/tmp "$binary" -runs=0 -print_final_stats=1 "$corpus" "$kept" 2>&1 |
     sed -nE 's/^stat::peak_rss_mb: *([0-9]+).*/\1/p')
-  rss_limit=$(( ${rest_mb:-0} + MEMORY_MB ))
+  rss_limit=$(( ${rest_mb:-0} + QUARANTINE_MB + MEMORY_MB ))
   log=$OUT/$target.log
   command=("$binary" "-fork=$JOBS" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
     "-timeout=$TIMEOUT_S" "-rss_limit_mb=$rss_limit" "-malloc_limit_mb=$MEMORY_MB"
