@@ -51,6 +51,13 @@ int RowModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(titles_.size());
 }
 
+QModelIndex RowModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || row >= announced_ || column < 0 || column >= titles_.size())
+        return {};
+    return createIndex(row, column);
+}
+
 QVariant RowModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= announced_)

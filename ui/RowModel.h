@@ -22,6 +22,11 @@ public:
     // make the view lay out every row once per song.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    // Without the base class's checks through the virtual counts: the view
+    // asks for every row's index each time it lays the list out again,
+    // which it does after any row is removed.
+    QModelIndex index(int row, int column,
+                      const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
