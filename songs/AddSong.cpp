@@ -59,7 +59,7 @@ void SetFallbackTag(SongRecord& record)
 
 void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
              const std::string& fileName, const std::string& format, SongRows& view, int32_t likes,
-             bool store, bool numbered)
+             bool store, bool numbered, const ProbeResult* probed)
 {
     // Cursor on the element the new record follows; none puts it in front.
     const int32_t place = PlaceByLikes(list, likes);
@@ -77,7 +77,9 @@ void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
         index->Added(record);
 
     const std::string path = record.FullPath();
-    record.Stream = BASS_StreamCreateFile(0, path.c_str(), 0, 0, BASS_SAMPLE_FX);
+    record.Stream = probed != nullptr
+                        ? StreamCreateProbed(path.c_str(), *probed)
+                        : BASS_StreamCreateFile(0, path.c_str(), 0, 0, BASS_SAMPLE_FX);
     if (BASS_ErrorGetCode() == BASS_OK) {
         record.LengthSeconds = StreamLengthSeconds(record.Stream);
         record.TagSource = BASS_ChannelGetTags(record.Stream, BASS_TAG_ID3);
