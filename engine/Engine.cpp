@@ -4,15 +4,13 @@
 // engine lock, so tests on other threads are safe too. A stream is idle
 // (no file, no decoder, a few hundred bytes) until it is played; playing
 // gives it a Voice: a ring that the decoder thread fills and the output's
-// Mixer drains. Stop, end or BASS_Free take the voice away again.
+// Mixer drains. Stop, end or BASS_Free take the voice away again. How a
+// stream's voice reads as a channel state is tabled at BASS_ChannelIsActive
+// in Engine.h.
 //
-// Stream states as BASS_ChannelIsActive reports them:
-//   no voice, or voice Ended            -> 0 stopped
-//   voice, ring dry, decoder not done   -> 2 stalled
-//   voice Paused                        -> 3 paused
-//   otherwise                           -> 1 playing
-// Playing decodes the first block into the new voice's ring before it
-// returns, so only a decoder that falls behind the output makes a stall.
+// The engine lock is a plain mutex: no call takes it twice, and neither the
+// decoder thread nor the output thread ever takes it (they meet the GUI
+// thread only at the output's lock and the voices' atomics).
 #include "engine/Engine.h"
 
 #include <algorithm>
@@ -39,7 +37,7 @@ constexpr DWORD LowestRate = 8000, HighestRate = 384000;
 constexpr size_t ManualChunkFrames = 4096;
 
 struct EngineState {
-    std::recursive_mutex mutex;
+    std::mutex mutex;
     StreamRegistry streams;
     Mixer mixer;
     std::unique_ptr<AudioOutput> output;
@@ -87,16 +85,26 @@ void RetireEnded(EngineState& state)
     }
 }
 
-// Looks up a stream for a channel call: error 8 before init, 5 for a bad handle.
-Stream* Channel(EngineState& state, DWORD handle)
+// The opening of every channel call: the engine lock taken and the stream
+// found, or the error set (8 before init, 5 for a bad handle) and Found
+// null. Voices that went out are retired first, so every call sees the end.
+struct LockedChannel {
+    std::unique_lock<std::mutex> Lock;
+    EngineState& State;
+    Stream* Found;
+};
+
+LockedChannel LockChannel(DWORD handle)
 {
+    EngineState& state = State();
+    std::unique_lock lock(state.mutex);
     if (!Initialized(state))
-        return Fail<Stream*>(BASS_ERROR_INIT, nullptr);
+        return {std::move(lock), state, Fail<Stream*>(BASS_ERROR_INIT, nullptr)};
     RetireEnded(state);
     Stream* stream = state.streams.Find(handle);
     if (!stream)
-        return Fail<Stream*>(BASS_ERROR_HANDLE, nullptr);
-    return stream;
+        return {std::move(lock), state, Fail<Stream*>(BASS_ERROR_HANDLE, nullptr)};
+    return {std::move(lock), state, stream};
 }
 
 BOOL Start(EngineState& state, std::unique_ptr<AudioOutput> output, bool manual)
@@ -225,9 +233,7 @@ HSTREAM StreamCreateProbed(const char* file, const ProbeResult& probe)
 
 QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode)
 {
-    EngineState& state = State();
-    std::lock_guard lock(state.mutex);
-    Stream* stream = Channel(state, handle);
+    auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0;
     if (mode != BASS_POS_BYTE)
@@ -237,9 +243,7 @@ QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode)
 
 double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos)
 {
-    EngineState& state = State();
-    std::lock_guard lock(state.mutex);
-    Stream* stream = Channel(state, handle);
+    auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0;
     return Succeed(static_cast<double>(pos) /
@@ -248,9 +252,7 @@ double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos)
 
 QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double seconds)
 {
-    EngineState& state = State();
-    std::lock_guard lock(state.mutex);
-    Stream* stream = Channel(state, handle);
+    auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0;
     const double frames = std::floor(seconds * stream->SampleRate);
@@ -261,9 +263,7 @@ QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double seconds)
 
 const char* BASS_ChannelGetTags(DWORD handle, DWORD tags)
 {
-    EngineState& state = State();
-    std::lock_guard lock(state.mutex);
-    Stream* stream = Channel(state, handle);
+    auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return nullptr;
     if (tags != BASS_TAG_ID3 || !stream->HasId3v1)
@@ -273,9 +273,7 @@ const char* BASS_ChannelGetTags(DWORD handle, DWORD tags)
 
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
 {
-    EngineState& state = State();
-    std::lock_guard lock(state.mutex);
-    Stream* stream = Channel(state, handle);
+    auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0;
     if (stream->Sound && !restart) {
@@ -297,7 +295,7 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
     state.sounding.push_back(handle);
     state.output->SetIdle(false);
     {
-        OutputLock lock(*state.output);
+        OutputLock outputLock(*state.output);
         state.mixer.Add(voice);
     }
     state.decoders->Add(voice);
@@ -306,9 +304,7 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
 
 BOOL BASS_ChannelPause(DWORD handle)
 {
-    EngineState& state = State();
-    std::lock_guard lock(state.mutex);
-    Stream* stream = Channel(state, handle);
+    auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0;
     if (!stream->Sound)
@@ -320,9 +316,7 @@ BOOL BASS_ChannelPause(DWORD handle)
 
 BOOL BASS_ChannelStop(DWORD handle)
 {
-    EngineState& state = State();
-    std::lock_guard lock(state.mutex);
-    Stream* stream = Channel(state, handle);
+    auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0;
     if (stream->Sound) {
@@ -334,9 +328,7 @@ BOOL BASS_ChannelStop(DWORD handle)
 
 DWORD BASS_ChannelIsActive(DWORD handle)
 {
-    EngineState& state = State();
-    std::lock_guard lock(state.mutex);
-    Stream* stream = Channel(state, handle);
+    auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return BASS_ACTIVE_STOPPED;
     SetErrorCode(BASS_OK);
@@ -352,9 +344,7 @@ DWORD BASS_ChannelIsActive(DWORD handle)
 
 QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode)
 {
-    EngineState& state = State();
-    std::lock_guard lock(state.mutex);
-    Stream* stream = Channel(state, handle);
+    auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0;
     if (mode != BASS_POS_BYTE)
@@ -364,9 +354,7 @@ QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode)
 
 BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode)
 {
-    EngineState& state = State();
-    std::lock_guard lock(state.mutex);
-    Stream* stream = Channel(state, handle);
+    auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0;
     if (mode != BASS_POS_BYTE)
@@ -388,9 +376,7 @@ BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode)
 
 BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value)
 {
-    EngineState& state = State();
-    std::lock_guard lock(state.mutex);
-    Stream* stream = Channel(state, handle);
+    auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0;
     if (std::isnan(value))
@@ -411,9 +397,7 @@ BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value)
 
 DWORD BASS_ChannelGetLevel(DWORD handle)
 {
-    EngineState& state = State();
-    std::lock_guard lock(state.mutex);
-    Stream* stream = Channel(state, handle);
+    auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0xFFFFFFFF;
     const Voice* voice = stream->Sound.get();

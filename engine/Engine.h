@@ -89,6 +89,14 @@ const char* BASS_ChannelGetTags(DWORD handle, DWORD tags);
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart);
 BOOL BASS_ChannelPause(DWORD handle);
 BOOL BASS_ChannelStop(DWORD handle);
+// The channel's state:
+//   never played, stopped, or played to its end      -> 0 stopped
+//   playing, the next frames not yet decoded          -> 2 stalled
+//   paused                                            -> 3 paused
+//   otherwise                                         -> 1 playing
+// Playing decodes the first frames before it returns, so a stream just
+// started reads as playing; only a decoder falling behind the output makes
+// a stall.
 DWORD BASS_ChannelIsActive(DWORD handle);
 QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode);
 BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode);
