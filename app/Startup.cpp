@@ -62,7 +62,7 @@ void Shutdown(GlobalState& state)
     if (state.LibraryList.Size() > 0) {
         state.LibraryList.Clear();
         if (state.Gadgets.LibraryView != nullptr)
-            state.Gadgets.LibraryView->RemoveAllRows();
+            state.Gadgets.LibraryView->Rows().RemoveAllRows();
     }
     state.PlayerState = NoSongLoaded;
     // Committed, checkpointed and closed: the database file alone holds it all.

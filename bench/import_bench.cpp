@@ -195,8 +195,8 @@ int main(int argc, char** argv)
         "longest paint gap %.0f ms\n",
         state.LibraryList.Size() - size, added, second, lastCpu, added / second,
         watch.longest / 1e6);
-    std::printf("rows:    %d in the view, %d in the list\n", state.Gadgets.LibraryView->RowCount(),
-                state.LibraryList.Size());
+    std::printf("rows:    %d in the view, %d in the list\n",
+                state.Gadgets.LibraryView->Rows().RowCount(), state.LibraryList.Size());
     BASS_Free();
     return 0;
 }

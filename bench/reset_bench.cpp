@@ -164,9 +164,9 @@ int main(int argc, char** argv)
     SongListView& library = *state.Gadgets.LibraryView;
     library.setFocus();
     std::vector<double> handler, painted;
-    for (int i = 0; i < deletes && library.RowCount() > 0; ++i) {
+    for (int i = 0; i < deletes && library.Rows().RowCount() > 0; ++i) {
         // Spread over the list, the first row included (the most rows move).
-        const int row = static_cast<int>(static_cast<long long>(library.RowCount() - 1) * i /
+        const int row = static_cast<int>(static_cast<long long>(library.Rows().RowCount() - 1) * i /
                                          std::max(1, deletes - 1));
         library.SelectRow(row);
         application.processEvents();
@@ -182,7 +182,8 @@ int main(int argc, char** argv)
             "with the repaint: median %.3f ms, max %.3f ms; %d rows stored, %d in the view\n",
             handler.size(), songs, Median(handler),
             *std::max_element(handler.begin(), handler.end()), Median(painted),
-            *std::max_element(painted.begin(), painted.end()), StoredRows(), library.RowCount());
+            *std::max_element(painted.begin(), painted.end()), StoredRows(),
+            library.Rows().RowCount());
 
     const int before = state.LibraryList.Size();
     const double cpu = CpuSeconds();
@@ -192,7 +193,7 @@ int main(int argc, char** argv)
     std::printf(
         "reset db: %d songs in %.2f s (CPU %.2f s); afterwards %d rows stored, %d in the view, "
         "activity \"%s\", %d boxes\n",
-        before, wall, CpuSeconds() - cpu, StoredRows(), library.RowCount(),
+        before, wall, CpuSeconds() - cpu, StoredRows(), library.Rows().RowCount(),
         qPrintable(state.Gadgets.ActivityText->text().left(40)), dialogs.boxes);
     BASS_Free();
     return 0;

@@ -45,17 +45,17 @@ QString SongRowText(const SongRecord& song, int32_t position, bool extended, boo
 void AddSongRow(const SongRecord& song, int32_t position, bool extended, SongListView& view,
                 bool numbered)
 {
-    view.InsertRow(position, SongRowText(song, position, extended, numbered));
-    const int row = position < 0 ? 0 : std::min(position, view.RowCount() - 1);
+    view.Rows().InsertRow(position, SongRowText(song, position, extended, numbered));
+    const int row = position < 0 ? 0 : std::min(position, view.Rows().RowCount() - 1);
     static const QColor red(255, 0, 0);
     static const QColor white(255, 255, 255);
     for (int column = 0; column < ColouredColumns; ++column)
-        view.SetCellColors(row, column, red, white);
+        view.Rows().SetCellColors(row, column, red, white);
 }
 
 int32_t SelectedRow(GlobalState& state, SongListView& view)
 {
-    const int rows = view.RowCount();
+    const int rows = view.Rows().RowCount();
     if (rows == 0) {
         ShowMessage(state, QStringLiteral("List empty"));
         return 0;
@@ -116,7 +116,7 @@ void DeleteAllSongs(GlobalState& state, SongList& list, SongListView& view)
         }
     }
     list.Clear();
-    view.RemoveAllRows();
+    view.Rows().RemoveAllRows();
     state.PlayerState = NoSongLoaded;
 }
 
@@ -132,7 +132,7 @@ void RaiseLikes(GlobalState& state, SongList& list, int32_t amount, SongListView
         // negative one, which would send a favourite song to the end.
         song->Likes = song->Likes > INT32_MAX - amount ? INT32_MAX : song->Likes + amount;
         StoreLikes(state, *song);
-        view.SetRowText(row, SongRowText(*song, row, state.ExtendedView == 1, true));
+        view.Rows().SetRowText(row, SongRowText(*song, row, state.ExtendedView == 1, true));
     }
     list.Select(remembered);
 }

@@ -46,15 +46,15 @@ void SwitchExtendedView(GlobalState& state)
         state.ExtendedView = 0;
         for (SongListView* view : {&library, &playlist})
             for (int i = 0; i < 3; ++i)
-                view->RemoveLastColumn();
+                view->Rows().RemoveLastColumn();
     } else {
         state.ExtendedView = 1;
         for (SongListView* view : {&library, &playlist})
             for (const char* title : ExtendedColumns)
                 view->AddColumn(title, ExtendedColumnWidth);
     }
-    library.RemoveAllRows();
-    playlist.RemoveAllRows();
+    library.Rows().RemoveAllRows();
+    playlist.Rows().RemoveAllRows();
     state.LibraryList.Clear();
     state.Playlist.Clear();
     LoadLibrary(state, state.LibraryList, library);

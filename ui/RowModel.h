@@ -33,17 +33,24 @@ public:
 
     // All rows, announced or not.
     int RowCount() const { return static_cast<int>(rows_.size()); }
+    // Inserts a row whose fields are separated by '\n'; field i fills column i
+    // and fields beyond the last column are kept but not shown. A position at
+    // or past the end appends.
     void InsertRow(int position, const QString& rowText);
+    // Rewrites an existing row's texts; its place and cell colours stay.
     void SetRowText(int row, const QString& rowText);
     QString RowText(int row) const;
     QString CellText(int row, int column) const;
+    // A view's rows are removed through SongListView::RemoveRow, which keeps
+    // the selection on the row the user chose.
     void RemoveRow(int row);
     void RemoveAllRows();
 
     // The views colour whole rows with one pair of colours; the last pair set
-    // is the one shown for every coloured cell.
+    // is the one shown for every coloured cell. Columns the view does not
+    // have are skipped.
     void SetCellColors(int row, int column, const QColor& text, const QColor& background);
-    QColor CellTextColor(int row, int column) const;
+    QColor CellTextColor(int row, int column) const;  // invalid when never set
     QColor CellBackgroundColor(int row, int column) const;
 
     void AddColumn(const QString& title);

@@ -66,31 +66,6 @@ void SongListView::AcceptDrops(DropKind kind)
     viewport()->setAcceptDrops(kind != DropKind::None);
 }
 
-int SongListView::RowCount() const
-{
-    return model_->RowCount();
-}
-
-void SongListView::InsertRow(int position, const QString& rowText)
-{
-    model_->InsertRow(position, rowText);
-}
-
-void SongListView::SetRowText(int row, const QString& rowText)
-{
-    model_->SetRowText(row, rowText);
-}
-
-QString SongListView::RowText(int row) const
-{
-    return model_->RowText(row);
-}
-
-QString SongListView::CellText(int row, int column) const
-{
-    return model_->CellText(row, column);
-}
-
 void SongListView::RemoveRow(int row)
 {
     const int selected = SelectedRowIndex();
@@ -105,26 +80,6 @@ void SongListView::RemoveRow(int row)
     else
         selectionModel()->select(model_->index(wanted, 0),
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-void SongListView::RemoveAllRows()
-{
-    model_->RemoveAllRows();
-}
-
-void SongListView::SetCellColors(int row, int column, const QColor& text, const QColor& background)
-{
-    model_->SetCellColors(row, column, text, background);
-}
-
-QColor SongListView::CellTextColor(int row, int column) const
-{
-    return model_->CellTextColor(row, column);
-}
-
-QColor SongListView::CellBackgroundColor(int row, int column) const
-{
-    return model_->CellBackgroundColor(row, column);
 }
 
 bool SongListView::IsRowSelected(int row) const
@@ -179,21 +134,6 @@ void SongListView::AddColumn(const QString& title, int width)
 {
     model_->AddColumn(title);
     setColumnWidth(model_->columnCount() - 1, width);
-}
-
-void SongListView::RemoveLastColumn()
-{
-    model_->RemoveLastColumn();
-}
-
-int SongListView::ColumnCount() const
-{
-    return model_->columnCount();
-}
-
-QString SongListView::ColumnTitle(int column) const
-{
-    return model_->ColumnTitle(column);
 }
 
 void SongListView::mousePressEvent(QMouseEvent* event)

@@ -3,15 +3,14 @@
 // selection, a header, cell colours, no per-row widgets.
 #pragma once
 
-#include <QColor>
 #include <QPoint>
 #include <QString>
 #include <QTreeView>
 
 #include "core/SongRows.h"
+#include "ui/RowModel.h"
 
 class QMimeData;
-class RowModel;
 
 class SongListView : public QTreeView, public SongRows {
     Q_OBJECT
@@ -27,23 +26,15 @@ public:
     enum class DropKind { None, Files, Text };
     void AcceptDrops(DropKind kind);
 
-    int RowCount() const;
-    // Inserts a row whose fields are separated by '\n'; field i fills column i
-    // and fields beyond the last column are kept but not shown. A position at
-    // or past the end appends.
-    void InsertRow(int position, const QString& rowText);
-    // Rewrites an existing row's texts; its place and cell colours stay.
-    void SetRowText(int row, const QString& rowText);
-    QString RowText(int row) const;
-    QString CellText(int row, int column) const;
+    // The rows behind the view: their texts, cell colours and columns (see
+    // RowModel). Rows are inserted, rewritten and read there.
+    RowModel& Rows() { return *model_; }
+    const RowModel& Rows() const { return *model_; }
+
     // Removes the row; the selection stays on the row the user chose, and
-    // goes with it when it is the one removed.
+    // goes with it when it is the one removed. Rows are removed here rather
+    // than in the model, which does not know the selection.
     void RemoveRow(int row);
-    void RemoveAllRows();
-    // Colours of one cell; columns the view does not have are skipped.
-    void SetCellColors(int row, int column, const QColor& text, const QColor& background);
-    QColor CellTextColor(int row, int column) const;  // invalid when never set
-    QColor CellBackgroundColor(int row, int column) const;
 
     bool IsRowSelected(int row) const;
     int SelectedRowIndex() const;  // the selected row (the view allows one), -1 when none
@@ -54,10 +45,9 @@ public:
     // The first row shown in full; -1 when there is none.
     int TopVisibleRow() const;
 
+    // Adds a column at the right with its header title and width in pixels;
+    // Rows().RemoveLastColumn() takes the last one away again.
     void AddColumn(const QString& title, int width);
-    void RemoveLastColumn();
-    int ColumnCount() const;
-    QString ColumnTitle(int column) const;
 
 signals:
     // Raised for the program's events: a double-click (or Enter on the

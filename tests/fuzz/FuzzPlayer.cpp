@@ -40,6 +40,6 @@ void FuzzPlayer::Reload()
 {
     CloseDatabase(State);
     State.LibraryList.Clear();
-    LibraryView->RemoveAllRows();
+    LibraryView->Rows().RemoveAllRows();
     LoadLibrary(State, State.LibraryList, *LibraryView);
 }

@@ -21,7 +21,7 @@ bool IsNonEmptyFile(const std::string& path)
 
 std::string CheckLoaded(const FuzzPlayer& player)
 {
-    if (player.LibraryView->RowCount() != player.State.LibraryList.Size())
+    if (player.LibraryView->Rows().RowCount() != player.State.LibraryList.Size())
         return "the library view does not show the list";
     for (const std::string& song : player.LibrarySongs())
         if (!IsNonEmptyFile(song))

@@ -132,7 +132,7 @@ std::string ScanFuzzInput(const uint8_t* data, size_t size)
     CreateDatabase(player.State);
     ScanFolder(player.State, tree.Path(), player.State.LibraryList, "mp3,wma,wav,ogg");
     const std::vector<std::string> scanned = player.LibrarySongs();
-    if (player.LibraryView->RowCount() != static_cast<int>(scanned.size()))
+    if (player.LibraryView->Rows().RowCount() != static_cast<int>(scanned.size()))
         return "the library view does not show the list";
     for (const std::string& song : scanned)
         if (!IsFile(song))

@@ -45,7 +45,7 @@ SongRecord& PlayerFixture::Append(const std::string& name)
     SongRecord& record = *playlist.Add();
     record.FileName = name;
     record.FolderPath = folder.Path();
-    playlistView->InsertRow(playlist.Index(), QString::fromStdString(name));
+    playlistView->Rows().InsertRow(playlist.Index(), QString::fromStdString(name));
     return record;
 }
 

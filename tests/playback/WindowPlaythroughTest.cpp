@@ -64,7 +64,7 @@ TEST(WindowPlaythrough, ThreeSongsPlayToTheEndWithTheDisplayMoving)
                 false);
     }
     ASSERT_EQ(state.Playlist.Size(), 3);
-    ASSERT_EQ(gadgets.PlaylistView->RowCount(), 3);
+    ASSERT_EQ(gadgets.PlaylistView->Rows().RowCount(), 3);
     gadgets.VolumeBar->setValue(100);
     Dispatch(state, GadgetEvent, VolumeBarId);
     ASSERT_EQ(state.Volume, 100);

@@ -35,7 +35,7 @@ TEST_F(AddSongTest, PlacesBeforeTheFirstSongWithFewerLikes)
     };
     for (const Case& c : {Case{3, 2}, Case{9, 0}, Case{0, 3}}) {
         state.Playlist.Clear();
-        playlistView->RemoveAllRows();
+        playlistView->Rows().RemoveAllRows();
         AddMissing("five", 5);
         AddMissing("three", 3);
         AddMissing("one", 1);
@@ -45,8 +45,8 @@ TEST_F(AddSongTest, PlacesBeforeTheFirstSongWithFewerLikes)
         SCOPED_TRACE(c.Likes);
         EXPECT_EQ(state.Playlist.At(c.Position)->FileName, "new");
         EXPECT_EQ(state.Playlist.Index(), c.Position);
-        EXPECT_EQ(playlistView->CellText(c.Position, 0), QStringLiteral("new"));
-        EXPECT_EQ(playlistView->RowCount(), 4);
+        EXPECT_EQ(playlistView->Rows().CellText(c.Position, 0), QStringLiteral("new"));
+        EXPECT_EQ(playlistView->Rows().RowCount(), 4);
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(AddSongTest, CopiesTheTagAndRoundsTheLength)
     EXPECT_EQ(song.Genre, 255);
     EXPECT_EQ(GenreName(song), "Unknown");
     EXPECT_EQ(StoredColumn("genre"), std::vector<std::string>{"255"});
-    EXPECT_EQ(libraryView->RowText(0),
+    EXPECT_EQ(libraryView->Rows().RowText(0),
               QString::fromUtf8("1\nCaf\xC3\xA9 Noir\nBj\xC3\xB6rk\nPadded   \n0"));
     EXPECT_EQ(activityText->text(), QStringLiteral("Add Song: tagged.wav"));
 }
@@ -121,7 +121,7 @@ TEST_F(AddSongTest, WithoutTagTheFileNameIsTheTitle)
     EXPECT_EQ(StoredColumn("genre"), (std::vector<std::string>{"80", "80"}));
     EXPECT_EQ(StoredColumn("song"),
               (std::vector<std::string>{longName.substr(0, 30), "broken.wav"}));
-    EXPECT_EQ(libraryView->CellText(1, 0), QStringLiteral("2"));
+    EXPECT_EQ(libraryView->Rows().CellText(1, 0), QStringLiteral("2"));
 }
 
 TEST_F(AddSongTest, PlaylistSongsAreNeitherStoredNorNumbered)
@@ -129,7 +129,7 @@ TEST_F(AddSongTest, PlaylistSongsAreNeitherStoredNorNumbered)
     WriteWavFile(folder / "a.wav", 8000, 1, 1.0);
     AddSong(state, state.Playlist, folder.Path(), "a.wav", "wav", *playlistView, 4, false, false);
     EXPECT_EQ(StoredColumn("filename"), std::vector<std::string>{});
-    EXPECT_EQ(playlistView->RowText(0), QStringLiteral("a.wav\n\n\n4"));
+    EXPECT_EQ(playlistView->Rows().RowText(0), QStringLiteral("a.wav\n\n\n4"));
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ protected:
                                     std::to_string(song.LengthSeconds) + " " +
                                     std::to_string(song.Stream != 0));
         }
-        for (int i = 0; i < view.RowCount(); ++i)
-            outcome.Rows.push_back(view.RowText(i));
+        for (int i = 0; i < view.Rows().RowCount(); ++i)
+            outcome.Rows.push_back(view.Rows().RowText(i));
         outcome.Table = QueryRows(Path(), "SELECT * FROM Music ORDER BY rowid");
         outcome.Boxes = dialogs.Texts();
         outcome.Activity = activity.text();

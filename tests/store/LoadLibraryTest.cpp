@@ -71,9 +71,9 @@ protected:
     }
     void ExpectRowsMirrorTheList(bool extended)
     {
-        ASSERT_EQ(view.RowCount(), list.Size());
+        ASSERT_EQ(view.Rows().RowCount(), list.Size());
         for (int i = 0; i < list.Size(); ++i)
-            EXPECT_EQ(view.RowText(i), SongRowText(*list.At(i), i, extended, true)) << i;
+            EXPECT_EQ(view.Rows().RowText(i), SongRowText(*list.At(i), i, extended, true)) << i;
     }
 
     TempFolder music;
@@ -133,8 +133,8 @@ TEST_F(LoadLibraryTest, LoadsEverySongInTableOrderWithFieldsStreamAndNumberedRow
     EXPECT_EQ(list.Index(), 3);
     EXPECT_EQ(activity.text(), "Add Song: noise.mp3");
     ExpectRowsMirrorTheList(false);
-    EXPECT_TRUE(view.RowText(0).startsWith("1\nTitle one\n"));
-    EXPECT_TRUE(view.RowText(3).startsWith("4\n"));
+    EXPECT_TRUE(view.Rows().RowText(0).startsWith("1\nTitle one\n"));
+    EXPECT_TRUE(view.Rows().RowText(3).startsWith("4\n"));
 }
 
 TEST_F(LoadLibraryTest, ExtendedViewWritesExtendedRows)
@@ -235,7 +235,7 @@ TEST_F(LoadLibraryTest, EmptyTableLoadsNothing)
     Load();
     EXPECT_EQ(list.Size(), 0);
     EXPECT_EQ(list.Index(), -1);
-    EXPECT_EQ(view.RowCount(), 0);
+    EXPECT_EQ(view.Rows().RowCount(), 0);
     EXPECT_EQ(activity.text(), "");
     EXPECT_TRUE(dialogs.Messages.empty());
 }
@@ -256,7 +256,7 @@ TEST_F(LoadLibraryTest, FailuresLeaveListAndViewUnchanged)
     Load();
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_EQ(list.Size(), 0);
-    EXPECT_EQ(view.RowCount(), 0);
+    EXPECT_EQ(view.Rows().RowCount(), 0);
     EXPECT_FALSE(state.Database);
 }
 

@@ -148,8 +148,8 @@ int PositionOf(const SongList& list, const std::string& fileName)
 std::vector<QString> RowTexts(const SongListView& view)
 {
     std::vector<QString> texts;
-    for (int row = 0; row < view.RowCount(); ++row)
-        texts.push_back(view.RowText(row));
+    for (int row = 0; row < view.Rows().RowCount(); ++row)
+        texts.push_back(view.Rows().RowText(row));
     return texts;
 }
 
@@ -176,14 +176,14 @@ TEST_F(EndToEnd, ImportPlayContinueAndControlASong)
     program.dialogs.Messages.clear();
 
     program.DropFiles(music.Path() + "Album");
-    ASSERT_EQ(library->RowCount(), 4);
+    ASSERT_EQ(library->Rows().RowCount(), 4);
     EXPECT_TRUE(program.dialogs.Messages.empty());
     EXPECT_TRUE(program.Activity().startsWith("Add Song: "));
 
     // Three songs onto the playlist by double-click; nothing starts yet.
     for (int row = 0; row < 3; ++row)
         program.DoubleClick(library, row);
-    ASSERT_EQ(playlist->RowCount(), 3);
+    ASSERT_EQ(playlist->Rows().RowCount(), 3);
     EXPECT_EQ(state.PlayerState, NoSongLoaded);
     program.Gadget(PlayButtonId);  // no playlist row selected yet
     EXPECT_EQ(program.LastMessage(), "No Song Selected.");
@@ -257,14 +257,15 @@ TEST_F(EndToEnd, LikesSurviveARestartAndSearchAndInfoFindSongs)
         Program program;
         program.DropFiles(music.Path() + "Album");
         SongListView* library = program.state.Gadgets.LibraryView;
-        ASSERT_EQ(library->RowCount(), 4);
+        ASSERT_EQ(library->Rows().RowCount(), 4);
 
         library->setFocus();
         library->SelectRow(1);
         program.Gadget(LikeButton3Id);
         program.Menu(ShiftOneId + 1);  // Shift+2 while the library has the focus
         EXPECT_EQ(program.state.LibraryList.At(1)->Likes, 5);
-        EXPECT_TRUE(library->CellText(1, 4) == "5") << library->RowText(1).toStdString();
+        EXPECT_TRUE(library->Rows().CellText(1, 4) == "5")
+            << library->Rows().RowText(1).toStdString();
 
         // Search: case counts, only file names are searched, the last match wins.
         const SongList& songs = program.state.LibraryList;
@@ -335,20 +336,20 @@ TEST_F(EndToEnd, ExtendedViewTwiceAndResetDatabaseWhilePlaying)
     program.Menu(ExtendedViewItemId);
     EXPECT_EQ(state.PlayerState, NoSongLoaded);
     EXPECT_EQ(state.PlayingIndex, -1);
-    EXPECT_EQ(playlist->RowCount(), 0);
-    EXPECT_EQ(library->ColumnCount(), 8);
-    EXPECT_EQ(playlist->ColumnCount(), 7);
-    EXPECT_EQ(library->ColumnTitle(7), "comment");
-    ASSERT_EQ(library->RowCount(), 4);
-    EXPECT_EQ(library->CellText(0, 5), "Rock");
-    EXPECT_EQ(library->CellText(0, 7), "No Information");
+    EXPECT_EQ(playlist->Rows().RowCount(), 0);
+    EXPECT_EQ(library->Rows().columnCount(), 8);
+    EXPECT_EQ(playlist->Rows().columnCount(), 7);
+    EXPECT_EQ(library->Rows().ColumnTitle(7), "comment");
+    ASSERT_EQ(library->Rows().RowCount(), 4);
+    EXPECT_EQ(library->Rows().CellText(0, 5), "Rock");
+    EXPECT_EQ(library->Rows().CellText(0, 7), "No Information");
     program.DoubleClick(library, 0);
-    EXPECT_EQ(playlist->CellText(0, 4), "Rock");
+    EXPECT_EQ(playlist->Rows().CellText(0, 4), "Rock");
 
     program.Menu(ExtendedViewItemId);
-    EXPECT_EQ(library->ColumnCount(), 5);
-    EXPECT_EQ(playlist->ColumnCount(), 4);
-    EXPECT_EQ(playlist->RowCount(), 0);
+    EXPECT_EQ(library->Rows().columnCount(), 5);
+    EXPECT_EQ(playlist->Rows().columnCount(), 4);
+    EXPECT_EQ(playlist->Rows().RowCount(), 0);
     EXPECT_EQ(RowTexts(*library), rowsBefore);
 
     // Reset while playing: everything empty, now and at the next start.
@@ -359,8 +360,8 @@ TEST_F(EndToEnd, ExtendedViewTwiceAndResetDatabaseWhilePlaying)
     program.Menu(ResetDbItemId);
     EXPECT_EQ(program.dialogs.Messages.size(), boxes);
     EXPECT_EQ(state.PlayerState, NoSongLoaded);
-    EXPECT_EQ(library->RowCount(), 0);
-    EXPECT_EQ(playlist->RowCount(), 0);
+    EXPECT_EQ(library->Rows().RowCount(), 0);
+    EXPECT_EQ(playlist->Rows().RowCount(), 0);
     EXPECT_TRUE(program.Activity().startsWith("Delete Song: "));
     program.Tick();
     EXPECT_EQ(program.Activity(), "Song: No Information");
@@ -382,8 +383,8 @@ TEST_F(EndToEnd, DeletePressedTwiceRemovesOnlyTheChosenSong)
     program.DropFiles(music.Path() + "Album");
     for (int row = 0; row < 3; ++row)
         program.DoubleClick(library, row);
-    ASSERT_EQ(library->RowCount(), 4);
-    ASSERT_EQ(playlist->RowCount(), 3);
+    ASSERT_EQ(library->Rows().RowCount(), 4);
+    ASSERT_EQ(playlist->Rows().RowCount(), 3);
 
     struct Case {
         const char* Name;
@@ -416,18 +417,18 @@ TEST_F(EndToEnd, DeleteKeyByFocusAndRowDragOntoThePlaylist)
     SongListView* library = state.Gadgets.LibraryView;
     SongListView* playlist = state.Gadgets.PlaylistView;
     program.DropFiles(music.Path() + "Album");
-    ASSERT_EQ(library->RowCount(), 4);
+    ASSERT_EQ(library->Rows().RowCount(), 4);
 
     // Delete with the focus on a button deletes nothing.
     library->SelectRow(0);
     state.Gadgets.SearchButton->setFocus();
     program.Menu(DeleteKeyId);
-    EXPECT_EQ(library->RowCount(), 4);
+    EXPECT_EQ(library->Rows().RowCount(), 4);
 
     // Delete with the library focused removes the row and the stored song.
     library->setFocus();
     program.Menu(DeleteKeyId);
-    EXPECT_EQ(library->RowCount(), 3);
+    EXPECT_EQ(library->Rows().RowCount(), 3);
 
     // A row dragged out carries its position; dropped on the playlist it adds that song.
     library->SelectRow(1);
@@ -438,15 +439,15 @@ TEST_F(EndToEnd, DeleteKeyByFocusAndRowDragOntoThePlaylist)
     drop.Source = PlaylistViewId;
     drop.DropText = "1";
     program.Send(drop);
-    ASSERT_EQ(playlist->RowCount(), 1);
+    ASSERT_EQ(playlist->Rows().RowCount(), 1);
     EXPECT_EQ(state.Playlist.At(0)->FileName, state.LibraryList.At(1)->FileName);
 
     // The playlist's Delete leaves the library alone.
     playlist->setFocus();
     playlist->SelectRow(0);
     program.Menu(DeleteKeyId);
-    EXPECT_EQ(playlist->RowCount(), 0);
-    EXPECT_EQ(library->RowCount(), 3);
+    EXPECT_EQ(playlist->Rows().RowCount(), 0);
+    EXPECT_EQ(library->Rows().RowCount(), 3);
 
     Program restarted;
     EXPECT_EQ(restarted.state.LibraryList.Size(), 3);

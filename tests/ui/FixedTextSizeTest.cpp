@@ -90,13 +90,14 @@ TEST_P(DesktopFontSize, ListHeadersAndRowsFitTheirColumns)
         QHeaderView* header = view->header();
         const int margins =
             2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        for (int i = 0; i < view->ColumnCount(); ++i)
-            EXPECT_LE(header->fontMetrics().horizontalAdvance(view->ColumnTitle(i)) + margins,
-                      header->sectionSize(i))
-                << view->ColumnTitle(i).toStdString();
+        for (int i = 0; i < view->Rows().columnCount(); ++i)
+            EXPECT_LE(
+                header->fontMetrics().horizontalAdvance(view->Rows().ColumnTitle(i)) + margins,
+                header->sectionSize(i))
+                << view->Rows().ColumnTitle(i).toStdString();
         // A row as tall as the text in it, and the header no taller than a
         // row: scrolling a row to the top relies on that.
-        view->InsertRow(0, "100\nTitle\nArtist\nAlbum\n12");
+        view->Rows().InsertRow(0, "100\nTitle\nArtist\nAlbum\n12");
         const int rowHeight = view->visualRect(view->model()->index(0, 0)).height();
         EXPECT_GE(rowHeight, view->fontMetrics().height());
         EXPECT_LE(header->height(), rowHeight + 4);

@@ -59,7 +59,7 @@ TEST_F(HandleDropTest, FolderImportsSongFilesOfAnyCaseAndIgnoresTheRest)
         EXPECT_EQ(song.Format, song.FileName == "a.MP3" ? "MP3" : "ogg");
         EXPECT_EQ(song.Genre, 80);  // neither decodes: fallback values
     }
-    EXPECT_EQ(libraryView->RowCount(), 2);
+    EXPECT_EQ(libraryView->Rows().RowCount(), 2);
     EXPECT_EQ(Sorted(StoredColumn("format")), (std::vector<std::string>{"MP3", "ogg"}));
     EXPECT_TRUE(dialogs.Messages.empty());
 }
@@ -87,9 +87,9 @@ TEST_F(HandleDropTest, FolderScanGoesByNameOrderDepthFirst)
                                                "caf\xC3\xA9.wav", "z.wav"};
     EXPECT_EQ(FileNames(state.LibraryList), expected);
     EXPECT_EQ(StoredColumn("filename"), expected);
-    ASSERT_EQ(libraryView->RowCount(), 10);
-    EXPECT_EQ(libraryView->RowText(0), QStringLiteral("1\n01.wav\n\n\n0"));
-    EXPECT_EQ(libraryView->RowText(4), QStringLiteral("5\nd0.wav\n\n\n0"));
+    ASSERT_EQ(libraryView->Rows().RowCount(), 10);
+    EXPECT_EQ(libraryView->Rows().RowText(0), QStringLiteral("1\n01.wav\n\n\n0"));
+    EXPECT_EQ(libraryView->Rows().RowText(4), QStringLiteral("5\nd0.wav\n\n\n0"));
     EXPECT_EQ(state.LibraryList.At(4)->FolderPath, album + "Disc 2/");
 }
 
@@ -115,7 +115,7 @@ TEST_F(HandleDropTest, AFullDiskSaysSoOncePerImport)
     DropFiles(second + "e.wav");  // another import says it again
     EXPECT_EQ(dialogs.Texts(), QStringList({"Can't execute the query: database or disk is full",
                                             "Can't execute the query: database or disk is full"}));
-    EXPECT_EQ(libraryView->RowCount(), 5);
+    EXPECT_EQ(libraryView->Rows().RowCount(), 5);
     EXPECT_TRUE(StoredColumn("filename").empty());
 }
 
@@ -136,7 +136,7 @@ TEST_F(HandleDropTest, SingleFileDropsCheckTheExtensionAsFound)
     DropFiles(folder / "gone.mp3");
     EXPECT_EQ(FileNames(state.LibraryList), (std::vector<std::string>{"b.mp3", "b.mp3"}));
     EXPECT_EQ(state.LibraryList.At(0)->FolderPath, folder.Path());
-    EXPECT_EQ(libraryView->RowText(1), QStringLiteral("2\nb.mp3\n\n\n0"));
+    EXPECT_EQ(libraryView->Rows().RowText(1), QStringLiteral("2\nb.mp3\n\n\n0"));
     EXPECT_EQ(dialogs.Messages.size(), 2u);
 }
 
@@ -230,7 +230,7 @@ TEST_F(HandleDropTest, DraggedRowsCarryTheirPositionNotTheirNumber)
     DeleteSelectedSong(state, state.LibraryList, *libraryView, true);
     libraryView->SelectRow(0);
     DeleteSelectedSong(state, state.LibraryList, *libraryView, true);
-    ASSERT_EQ(libraryView->CellText(4, 0), QStringLiteral("7"));
+    ASSERT_EQ(libraryView->Rows().CellText(4, 0), QStringLiteral("7"));
 
     libraryView->SelectRow(4);
     Event dragStart;
@@ -245,7 +245,7 @@ TEST_F(HandleDropTest, DraggedRowsCarryTheirPositionNotTheirNumber)
     ASSERT_EQ(state.Playlist.Size(), 1);
     EXPECT_EQ(state.Playlist.At(0)->FileName, "6.wav");
     EXPECT_EQ(state.LibraryList.Index(), libraryIndex);
-    EXPECT_EQ(playlistView->RowText(0), QStringLiteral("6.wav\n\n\n0"));
+    EXPECT_EQ(playlistView->Rows().RowText(0), QStringLiteral("6.wav\n\n\n0"));
 }
 
 TEST_F(HandleDropTest, DroppedTextsReadAsLibraryPositions)
@@ -260,7 +260,7 @@ TEST_F(HandleDropTest, DroppedTextsReadAsLibraryPositions)
           Case{"99999999999999999999", nullptr}, Case{"1x", "1.wav"}}) {
         SCOPED_TRACE(c.Text);
         state.Playlist.Clear();
-        playlistView->RemoveAllRows();
+        playlistView->Rows().RemoveAllRows();
         DropText(c.Text);
         EXPECT_EQ(FileNames(state.Playlist), c.Added == nullptr
                                                  ? std::vector<std::string>{}

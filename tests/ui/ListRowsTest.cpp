@@ -19,8 +19,8 @@ namespace {
 QStringList Column(const SongListView& view, int column)
 {
     QStringList cells;
-    for (int row = 0; row < view.RowCount(); ++row)
-        cells << view.CellText(row, column);
+    for (int row = 0; row < view.Rows().RowCount(); ++row)
+        cells << view.Rows().CellText(row, column);
     return cells;
 }
 
@@ -91,9 +91,9 @@ TEST_F(ListRowsTest, RowsKeepTheirNumbersAndColours)
               (std::vector<std::string>{"s1.mp3", "s2.mp3", "s4.mp3", "s5.mp3"}));
     EXPECT_EQ(state.LibraryList.Index(), 1);  // the element before the removed one
 
-    for (int column = 0; column < libraryView->ColumnCount(); ++column) {
-        EXPECT_EQ(libraryView->CellTextColor(3, column), QColor(255, 0, 0));
-        EXPECT_EQ(libraryView->CellBackgroundColor(3, column), QColor(255, 255, 255));
+    for (int column = 0; column < libraryView->Rows().columnCount(); ++column) {
+        EXPECT_EQ(libraryView->Rows().CellTextColor(3, column), QColor(255, 0, 0));
+        EXPECT_EQ(libraryView->Rows().CellBackgroundColor(3, column), QColor(255, 255, 255));
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(ListRowsTest, DeleteAllSongsEmptiesListViewAndTable)
     FillLibrary(3);
     DeleteAllSongs(state, state.LibraryList, *libraryView);
     EXPECT_EQ(state.LibraryList.Size(), 0);
-    EXPECT_EQ(libraryView->RowCount(), 0);
+    EXPECT_EQ(libraryView->Rows().RowCount(), 0);
     EXPECT_EQ(state.PlayerState, NoSongLoaded);
     EXPECT_EQ(activityText->text(), QStringLiteral("Delete Song: s3.mp3"));
     EXPECT_TRUE(StoredColumn("filename").empty());
@@ -198,7 +198,7 @@ TEST_F(ListRowsTest, DeleteAllSongsShowsEachDatabaseErrorOnce)
         DeleteAllSongs(state, state.LibraryList, *libraryView);
         EXPECT_EQ(dialogs.Texts(), QStringList{c.box});
         EXPECT_EQ(state.LibraryList.Size(), 0);
-        EXPECT_EQ(libraryView->RowCount(), 0);
+        EXPECT_EQ(libraryView->Rows().RowCount(), 0);
         CloseDatabase(state);
         std::filesystem::remove(DatabasePath());
     }
@@ -213,19 +213,19 @@ TEST_F(ListRowsTest, RaiseLikesRenumbersOnlyItsRow)
 
     libraryView->SelectRow(1);
     RaiseLikes(state, state.LibraryList, 3, *libraryView);
-    EXPECT_EQ(libraryView->RowText(1), QStringLiteral("2\ns3.mp3\n\n\n3"));
+    EXPECT_EQ(libraryView->Rows().RowText(1), QStringLiteral("2\ns3.mp3\n\n\n3"));
     EXPECT_EQ(Column(*libraryView, 0), (QStringList{"1", "2", "4", "5"}));
     EXPECT_EQ(state.LibraryList.At(1)->Likes, 3);
     EXPECT_EQ(StoredColumn("likes"), (std::vector<std::string>{"0", "3", "0", "0"}));
     EXPECT_EQ(state.LibraryList.Index(), 0);  // cursor put back
-    EXPECT_EQ(libraryView->CellTextColor(1, 4), QColor(255, 0, 0));
+    EXPECT_EQ(libraryView->Rows().CellTextColor(1, 4), QColor(255, 0, 0));
 
     // The list is not reordered: a new song with likes goes before the first
     // song with fewer, here the very first one.
     AddSong(state, state.LibraryList, folder.Path(), "new.mp3", "mp3", *libraryView, 1, true, true);
     EXPECT_EQ(state.LibraryList.Index(), 0);
-    EXPECT_EQ(libraryView->CellText(0, 0), QStringLiteral("1"));
-    EXPECT_EQ(libraryView->CellText(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(libraryView->Rows().CellText(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(libraryView->Rows().CellText(1, 0), QStringLiteral("1"));
 }
 
 TEST_F(ListRowsTest, RaiseLikesNeedsASelectionAndACurrentSong)
@@ -252,7 +252,7 @@ TEST_F(ListRowsTest, LikesStopAtTheLargestCount)
     EXPECT_EQ(state.LibraryList.At(0)->Likes, INT32_MAX);
     RaiseLikes(state, state.LibraryList, 1, *libraryView);
     EXPECT_EQ(state.LibraryList.At(0)->Likes, INT32_MAX);
-    EXPECT_EQ(libraryView->CellText(0, 4), QStringLiteral("2147483647"));
+    EXPECT_EQ(libraryView->Rows().CellText(0, 4), QStringLiteral("2147483647"));
     EXPECT_EQ(StoredColumn("likes"), (std::vector<std::string>{"2147483647"}));
 }
 

@@ -54,45 +54,46 @@ protected:
 
 TEST_F(SongListViewTest, RowsKeepAllFieldsAndShowThoseWithColumns)
 {
-    view.InsertRow(0, QStringLiteral("1\ntitle\nband\nalbum\n0"));
-    view.InsertRow(5, QStringLiteral("2\nsecond\n\n\n0"));
-    view.InsertRow(0, QStringLiteral("9\nfirst"));
-    EXPECT_EQ(view.RowCount(), 3);
-    EXPECT_EQ(view.CellText(0, 0), QStringLiteral("9"));
-    EXPECT_EQ(view.CellText(0, 2), QString());
-    EXPECT_EQ(view.CellText(1, 2), QStringLiteral("band"));
-    EXPECT_EQ(view.CellText(1, 3), QString());  // no such column
-    EXPECT_EQ(view.RowText(1), QStringLiteral("1\ntitle\nband\nalbum\n0"));
+    view.Rows().InsertRow(0, QStringLiteral("1\ntitle\nband\nalbum\n0"));
+    view.Rows().InsertRow(5, QStringLiteral("2\nsecond\n\n\n0"));
+    view.Rows().InsertRow(0, QStringLiteral("9\nfirst"));
+    EXPECT_EQ(view.Rows().RowCount(), 3);
+    EXPECT_EQ(view.Rows().CellText(0, 0), QStringLiteral("9"));
+    EXPECT_EQ(view.Rows().CellText(0, 2), QString());
+    EXPECT_EQ(view.Rows().CellText(1, 2), QStringLiteral("band"));
+    EXPECT_EQ(view.Rows().CellText(1, 3), QString());  // no such column
+    EXPECT_EQ(view.Rows().RowText(1), QStringLiteral("1\ntitle\nband\nalbum\n0"));
     EXPECT_EQ(view.model()->data(view.model()->index(2, 1)).toString(), QStringLiteral("second"));
 
     view.AddColumn(QStringLiteral("album"), 80);
-    EXPECT_EQ(view.CellText(1, 3), QStringLiteral("album"));
-    EXPECT_EQ(view.ColumnTitle(3), QStringLiteral("album"));
-    view.RemoveLastColumn();
-    EXPECT_EQ(view.ColumnCount(), 3);
+    EXPECT_EQ(view.Rows().CellText(1, 3), QStringLiteral("album"));
+    EXPECT_EQ(view.Rows().ColumnTitle(3), QStringLiteral("album"));
+    view.Rows().RemoveLastColumn();
+    EXPECT_EQ(view.Rows().columnCount(), 3);
 
-    view.SetRowText(1, QStringLiteral("7\nnew"));
-    EXPECT_EQ(view.CellText(1, 1), QStringLiteral("new"));
+    view.Rows().SetRowText(1, QStringLiteral("7\nnew"));
+    EXPECT_EQ(view.Rows().CellText(1, 1), QStringLiteral("new"));
     view.RemoveRow(0);
-    EXPECT_EQ(view.CellText(0, 0), QStringLiteral("7"));
-    view.RemoveAllRows();
-    EXPECT_EQ(view.RowCount(), 0);
+    EXPECT_EQ(view.Rows().CellText(0, 0), QStringLiteral("7"));
+    view.Rows().RemoveAllRows();
+    EXPECT_EQ(view.Rows().RowCount(), 0);
     EXPECT_EQ(view.model()->rowCount(), 0);
 }
 
 TEST_F(SongListViewTest, BatchedAppendsReachTheViewBeforeAnyoneLooks)
 {
     for (int i = 0; i < 1000; ++i)
-        view.InsertRow(i, QString::number(i + 1));
-    EXPECT_EQ(view.RowCount(), 1000);
+        view.Rows().InsertRow(i, QString::number(i + 1));
+    EXPECT_EQ(view.Rows().RowCount(), 1000);
     view.SelectRow(999);
     EXPECT_EQ(view.model()->rowCount(), 1000);
     EXPECT_TRUE(view.IsRowSelected(999));
-    view.InsertRow(2000, QStringLiteral("last"));
+    view.Rows().InsertRow(2000, QStringLiteral("last"));
     view.SelectRow(1000);
     EXPECT_TRUE(view.IsRowSelected(1000));
     EXPECT_FALSE(view.IsRowSelected(999));
-    view.InsertRow(0, QStringLiteral("top"));  // a middle insert announces pending rows in order
+    view.Rows().InsertRow(
+        0, QStringLiteral("top"));  // a middle insert announces pending rows in order
     EXPECT_TRUE(view.IsRowSelected(1001));
     EXPECT_EQ(view.model()->data(view.model()->index(1001, 0)).toString(), QStringLiteral("last"));
 }
@@ -100,7 +101,7 @@ TEST_F(SongListViewTest, BatchedAppendsReachTheViewBeforeAnyoneLooks)
 TEST_F(SongListViewTest, DoubleClickAndRowDrag)
 {
     for (int i = 0; i < 5; ++i)
-        view.InsertRow(i, QString::number(i + 1) + "\nsong");
+        view.Rows().InsertRow(i, QString::number(i + 1) + "\nsong");
     int doubleClicks = 0, drags = 0;
     QObject::connect(&view, &SongListView::DoubleClicked, [&] { ++doubleClicks; });
     QObject::connect(&view, &SongListView::RowDragStarted, [&] { ++drags; });

@@ -63,10 +63,10 @@ std::string Describe(const GlobalState& state, const RecordingDialogs& dialogs)
     for (QLabel* field : g.StatusFields)
         words += " [" + field->text().toStdString() + "]";
     for (const SongListView* view : {g.LibraryView, g.PlaylistView}) {
-        words += " rows=" + std::to_string(view->RowCount()) +
+        words += " rows=" + std::to_string(view->Rows().RowCount()) +
                  " selected=" + std::to_string(view->SelectedRowIndex());
-        for (int row = 0; row < view->RowCount(); ++row)
-            words += " |" + view->RowText(row).replace('\n', '/').toStdString();
+        for (int row = 0; row < view->Rows().RowCount(); ++row)
+            words += " |" + view->Rows().RowText(row).replace('\n', '/').toStdString();
     }
     words += " boxes=" + std::to_string(dialogs.Messages.size());
     if (!dialogs.Messages.empty())
@@ -201,7 +201,7 @@ private:
         // Rows appended in a burst come into a view in timed batches: wait
         // until all have, so that only the tick decides what differs.
         for (SongListView* view : {state.Gadgets.LibraryView, state.Gadgets.PlaylistView})
-            while (view->model()->rowCount() < view->RowCount())
+            while (view->model()->rowCount() < view->Rows().RowCount())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         QApplication::processEvents();  // layouts and repaints, no events of ours
         while (state.Queue.Take()) {

@@ -175,9 +175,9 @@ TEST_F(WindowTest, ListViewsHaveTheirColumns)
         {"titel", 100}, {"band", 80}, {"album", 80}, {"likes", 50}};
     for (auto [view, columns] : {std::pair{state.Gadgets.LibraryView, library},
                                  std::pair{state.Gadgets.PlaylistView, playlist}}) {
-        ASSERT_EQ(view->ColumnCount(), static_cast<int>(columns.size()));
-        for (int i = 0; i < view->ColumnCount(); ++i) {
-            EXPECT_EQ(view->ColumnTitle(i), columns[i].title);
+        ASSERT_EQ(view->Rows().columnCount(), static_cast<int>(columns.size()));
+        for (int i = 0; i < view->Rows().columnCount(); ++i) {
+            EXPECT_EQ(view->Rows().ColumnTitle(i), columns[i].title);
             EXPECT_EQ(view->header()->sectionSize(i), columns[i].width);
         }
     }
@@ -696,8 +696,8 @@ TEST_F(WindowTest, EnterOnTheSelectedRowIsADoubleClickOnIt)
         pressEnter(Qt::Key_Return);  // no rows, nothing selected
         EXPECT_TRUE(TakeAll().empty());
 
-        view->InsertRow(0, "1\nfirst");
-        view->InsertRow(1, "2\nsecond");
+        view->Rows().InsertRow(0, "1\nfirst");
+        view->Rows().InsertRow(1, "2\nsecond");
         pressEnter(Qt::Key_Return);  // rows, none selected
         EXPECT_TRUE(TakeAll().empty());
 
@@ -713,7 +713,7 @@ TEST_F(WindowTest, EnterOnTheSelectedRowIsADoubleClickOnIt)
         events = TakeAll();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].Type, LeftDoubleClick);
-        view->RemoveAllRows();
+        view->Rows().RemoveAllRows();
     }
 }
 
