@@ -88,15 +88,18 @@ int RunTornalux()
         dialogs = std::make_unique<QtDialogs>();
     state.Dialogs = dialogs.get();
 
+    // A polite kill (logout, Ctrl+C in a terminal) asks to close like the
+    // window's close button does; caught from before the lock is taken, so
+    // that a kill just after it is taken is never the abrupt default end.
+    TerminationSignals terminationSignals(state.Queue);
+
     SingleInstance guard;
     if (!guard.Acquired()) {
-        ShowMessage(state, QString(), QString::fromUtf8(ProductTitle) + " Already started");
+        // A kill before the box shows was meant for this start: no box.
+        if (!terminationSignals.Release())
+            ShowMessage(state, QString(), QString::fromUtf8(ProductTitle) + " Already started");
         return 0;
     }
-
-    // A polite kill (logout, Ctrl+C in a terminal) asks to close like the
-    // window's close button does.
-    TerminationSignals terminationSignals(state.Queue);
 
     // The library is read and its songs probed on other threads while the
     // splash shows; the load below takes what they found.

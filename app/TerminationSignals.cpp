@@ -40,10 +40,18 @@ TerminationSignals::TerminationSignals(EventQueue& queue) : queue_(queue)
     sigaction(SIGINT, &action, nullptr);
 }
 
-TerminationSignals::~TerminationSignals()
+bool TerminationSignals::Release()
 {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+    char byte = 0;
+    return queue_.TerminationRequested() ||
+           (signalPipe[0] >= 0 && ::read(signalPipe[0], &byte, 1) == 1);
+}
+
+TerminationSignals::~TerminationSignals()
+{
+    Release();
     delete notifier_;
     notifier_ = nullptr;
     ::close(signalPipe[0]);

@@ -14,6 +14,10 @@ public:
     explicit TerminationSignals(EventQueue& queue);
     ~TerminationSignals() override;
 
+    // Puts back the default handling (the next signal ends the program at
+    // once) and tells whether a signal came before that.
+    bool Release();
+
 private:
     EventQueue& queue_;
     QSocketNotifier* notifier_ = nullptr;

@@ -119,3 +119,15 @@ TEST(MainLoop, TerminationSignalOutlivesALongOperationsPollsAndEndsTheLoop)
     EXPECT_FALSE(lost);
     EXPECT_EQ(state.PlayerState, Quit);
 }
+
+TEST(TerminationSignals, ReleaseTellsWhetherASignalCameBeforeAnyEventLoopRan)
+{
+    GlobalState state;
+    {
+        TerminationSignals quiet(state.Queue);
+        EXPECT_FALSE(quiet.Release());
+    }
+    TerminationSignals killed(state.Queue);
+    ::raise(SIGTERM);  // caught: this test program goes on
+    EXPECT_TRUE(killed.Release());
+}
