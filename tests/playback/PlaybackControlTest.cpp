@@ -182,7 +182,9 @@ TEST_F(PlaybackControl, SeekStepsAreRefusedNearBothEnds)
     EXPECT_EQ(nearEnd, BytesPerSecond * 9 / 2);
     SeekForward(Song(0));  // would go past the end
     EXPECT_EQ(Position(0), nearEnd);
-    EXPECT_TRUE(Running(0));
+    // Still on; its decoder may not have refilled since the seek yet.
+    const DWORD activity = Activity(0);
+    EXPECT_TRUE(activity == BASS_ACTIVE_PLAYING || activity == BASS_ACTIVE_STALLED) << activity;
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
