@@ -29,9 +29,3 @@ Stream* StreamRegistry::Find(uint32_t handle)
         return nullptr;
     return &streams_[handle - base_];
 }
-
-void StreamRegistry::ForEach(const std::function<void(Stream&)>& visit)
-{
-    for (Stream& stream : streams_)
-        visit(stream);
-}

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 
 #include "engine/Stream.h"
 
@@ -16,7 +15,6 @@ public:
     uint32_t Add(Stream&& stream);
     // nullptr for 0, unknown or stale handles. The address stays valid until Clear.
     Stream* Find(uint32_t handle);
-    void ForEach(const std::function<void(Stream&)>& visit);
     size_t Count() const { return streams_.size(); }
 
 private:
