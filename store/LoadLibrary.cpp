@@ -107,7 +107,7 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
 {
     MusicDatabase* database = OpenDatabase(state);
     if (database == nullptr) {
-        ShowMessage(state, QStringLiteral("Can't open database !"));
+        ShowCantOpenDatabase(state);
         return;
     }
     {

@@ -31,21 +31,8 @@ void ExpectSameProbe(const ProbeResult& got, const ProbeResult& want, const std:
     EXPECT_EQ(got.Id3v1, want.Id3v1) << path;
 }
 
-class LibraryPrefetchTest : public StoreFixture {
+class LibraryPrefetchTest : public LibraryLoadFixture {
 protected:
-    void SetUp() override
-    {
-        StoreFixture::SetUp();
-        ASSERT_TRUE(EngineInitManual(44100));
-        state.Gadgets.ActivityText = &activity;
-        CreateDatabase(state);
-    }
-    void TearDown() override
-    {
-        StoreFixture::TearDown();
-        BASS_Free();
-    }
-
     std::string Folder(const std::string& name)
     {
         std::filesystem::create_directories(music.Path() + name);
@@ -115,7 +102,6 @@ protected:
     }
 
     TempFolder music;
-    QLabel activity;
 };
 
 TEST_F(LibraryPrefetchTest, HandsOverTheProbeTheLoadWouldMakeForEveryRowInTableOrder)

@@ -29,21 +29,8 @@
 
 namespace {
 
-class LoadLibraryTest : public StoreFixture {
+class LoadLibraryTest : public LibraryLoadFixture {
 protected:
-    void SetUp() override
-    {
-        StoreFixture::SetUp();
-        ASSERT_TRUE(EngineInitManual(44100));
-        state.Gadgets.ActivityText = &activity;
-        CreateDatabase(state);
-    }
-    void TearDown() override
-    {
-        StoreFixture::TearDown();
-        BASS_Free();
-    }
-
     // A playable WAV file of `seconds` in `folder` (made when missing).
     std::string Wav(const std::string& folder, const std::string& name, double seconds = 1.0)
     {
@@ -77,7 +64,6 @@ protected:
     }
 
     TempFolder music;
-    QLabel activity;
     SongList list;
     SongListView view;
 };

@@ -75,6 +75,18 @@ protected:
         return QueryRows(Path(), "SELECT " + columns + " FROM Music ORDER BY rowid");
     }
     QStringList Boxes() const { return dialogs.Texts(); }
+
+    // The table with songs a.mp3 and b.mp3 and no song index, as files were
+    // written before the index existed.
+    void WriteFileWithoutSongIndex()
+    {
+        DatabasePath();  // makes the folders
+        WriteFile(Path(), "");
+        ASSERT_TRUE(RunSql(Path(), CreateText));
+        ASSERT_TRUE(RunSql(Path(),
+                           "INSERT INTO Music VALUES ('a.mp3','/m/','mp3','A','','',1,0,'',''),"
+                           "('b.mp3','/m/','mp3','B','','',2,0,'','')"));
+    }
 };
 
 }  // namespace
@@ -208,13 +220,7 @@ TEST_F(MusicTable, ASongIsItsFolderAndFileNameTogether)
 
 TEST_F(MusicTable, AFileWithoutTheSongIndexGetsItWhenOpenedAndKeepsItsRows)
 {
-    // As files were written before the index existed.
-    DatabasePath();
-    WriteFile(Path(), "");
-    ASSERT_TRUE(RunSql(Path(), CreateText));
-    ASSERT_TRUE(RunSql(Path(),
-                       "INSERT INTO Music VALUES ('a.mp3','/m/','mp3','A','','',1,0,'',''),"
-                       "('b.mp3','/m/','mp3','B','','',2,0,'','')"));
+    ASSERT_NO_FATAL_FAILURE(WriteFileWithoutSongIndex());
     CreateDatabase(state);  // present: left alone
     SongRecord b = MakeSong("/m/", "b.mp3", 7);
     StoreLikes(state, b);
@@ -233,12 +239,7 @@ TEST_F(MusicTable, AFileWithoutTheSongIndexGetsItWhenOpenedAndKeepsItsRows)
 
 TEST_F(MusicTable, AFileThatCannotTakeTheSongIndexYetWorksWithoutIt)
 {
-    DatabasePath();
-    WriteFile(Path(), "");
-    ASSERT_TRUE(RunSql(Path(), CreateText));
-    ASSERT_TRUE(RunSql(Path(),
-                       "INSERT INTO Music VALUES ('a.mp3','/m/','mp3','A','','',1,0,'',''),"
-                       "('b.mp3','/m/','mp3','B','','',2,0,'','')"));
+    ASSERT_NO_FATAL_FAILURE(WriteFileWithoutSongIndex());
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);

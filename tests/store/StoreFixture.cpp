@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include "engine/ManualOutput.h"
 #include "store/DatabaseSlot.h"
+#include "store/MusicTable.h"
 
 std::vector<StoredRow> QueryRows(const std::string& path, const std::string& sql)
 {
@@ -64,4 +66,18 @@ void StoreFixture::TearDown()
 std::string StoreFixture::Path() const
 {
     return home.Path() + "Kelbrandt/Tornalux  - 1.0/Tornalux  - 1.0.sqlite";
+}
+
+void LibraryLoadFixture::SetUp()
+{
+    StoreFixture::SetUp();
+    ASSERT_TRUE(EngineInitManual(44100));
+    state.Gadgets.ActivityText = &activity;
+    CreateDatabase(state);
+}
+
+void LibraryLoadFixture::TearDown()
+{
+    StoreFixture::TearDown();
+    BASS_Free();
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <string>
 #include <vector>
 
@@ -36,4 +38,14 @@ protected:
     ScopedDataHome home;
     RecordingDialogs dialogs;
     GlobalState state;
+};
+
+// The same with the engine over its manual output, an activity text and the
+// Music table made: what loading the library needs.
+class LibraryLoadFixture : public StoreFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QLabel activity;
 };
