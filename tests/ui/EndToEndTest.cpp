@@ -25,6 +25,7 @@
 #include "tests/support/RealWindow.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserEvents.h"
 #include "ui/LevelMeter.h"
 #include "ui/MainWindow.h"
 #include "ui/SongListView.h"
@@ -54,37 +55,10 @@ struct Program {
         while (auto next = state.Queue.Take())
             DispatchEvent(state, *next);
     }
-    void Gadget(int number, int type = 0)
-    {
-        Event event;
-        event.Kind = GadgetEvent;
-        event.Source = number;
-        event.Type = type;
-        Send(event);
-    }
-    void Menu(int number)
-    {
-        Event event;
-        event.Kind = MenuEvent;
-        event.Source = number;
-        Send(event);
-    }
-    void Tick()
-    {
-        Event event;
-        event.Kind = TimerEvent;
-        event.Source = TickTimerId;
-        Send(event);
-    }
-    void DropFiles(const std::string& path)
-    {
-        Event event;
-        event.Kind = GadgetDropEvent;
-        event.Source = LibraryViewId;
-        event.DropIsFiles = true;
-        event.DropText = path;
-        Send(event);
-    }
+    void Gadget(int number, int type = 0) { Send(GadgetEventOf(number, type)); }
+    void Menu(int number) { Send(MenuEventOf(number)); }
+    void Tick() { Send(TickEvent()); }
+    void DropFiles(const std::string& path) { Send(FileDropEvent(path)); }
     void DoubleClick(SongListView* view, int row)
     {
         view->setFocus();

@@ -34,6 +34,7 @@
 #include "tests/support/RealWindow.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserEvents.h"
 #include "ui/LevelMeter.h"
 #include "ui/MainWindow.h"
 #include "ui/SongListView.h"
@@ -219,30 +220,9 @@ private:
         Send(event);
         Look();
     }
-    void Gadget(int number, int type = 0)
-    {
-        Event event;
-        event.Kind = GadgetEvent;
-        event.Source = number;
-        event.Type = type;
-        Step(event);
-    }
-    void Menu(int number)
-    {
-        Event event;
-        event.Kind = MenuEvent;
-        event.Source = number;
-        Step(event);
-    }
-    void DropFiles(const std::string& path)
-    {
-        Event event;
-        event.Kind = GadgetDropEvent;
-        event.Source = LibraryViewId;
-        event.DropIsFiles = true;
-        event.DropText = path;
-        Step(event);
-    }
+    void Gadget(int number, int type = 0) { Step(GadgetEventOf(number, type)); }
+    void Menu(int number) { Step(MenuEventOf(number)); }
+    void DropFiles(const std::string& path) { Step(FileDropEvent(path)); }
     void DragRowToPlaylist(SongListView* library, int row)
     {
         library->SelectRow(row);
@@ -274,10 +254,7 @@ private:
     void Tick()
     {
         if (!resting_ || state.Tick.Running()) {
-            Event event;
-            event.Kind = TimerEvent;
-            event.Source = TickTimerId;
-            Send(event);
+            Send(TickEvent());
         } else {
             ++SkippedTicks[state.PlayerState];
         }
