@@ -1,5 +1,6 @@
 // Engine start and stop over the real SDL2 output (dummy and disk drivers)
 // and the codes of calls made in the wrong state.
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -90,10 +91,20 @@ TEST(EngineSetupTest, PlaysThroughSdlDummyOutputInRealTime)
     EXPECT_EQ(info.freq, 44100u);
     EXPECT_EQ(info.speakers, 2u);
     const HSTREAM stream = BASS_StreamCreateFile(0, (folder / "song.wav").c_str(), 0, 0, 0);
+    const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_GT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), 0u);
+    bool moved = false;
+    for (int i = 0; i < 1000 && !moved; ++i) {
+        moved = BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0;
+        if (!moved)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(moved) << "the position never left the start";
     EXPECT_TRUE(WaitUntilStopped(stream, 10));
+    // The output takes the song at the sound card's pace: 0.3 s of sound
+    // cannot be through in much less, however quick the machine (one
+    // 2048-frame buffer of slack). A slow machine only makes it later.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
     EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE),
               BASS_ChannelGetLength(stream, BASS_POS_BYTE));
     EXPECT_TRUE(BASS_Free());
