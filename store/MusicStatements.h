@@ -8,10 +8,16 @@ inline constexpr const char* CreateMusicTableSql =
     "song CHAR(255),band CHAR(255),album CHAR(255),likes INT,genre INT,year INT,comment CHAR(255))";
 
 // The columns that name a song, indexed so that deleting or liking one song
-// finds its rows at once instead of reading the whole table. Files made
-// before the index existed get it when they are opened.
+// finds its rows at once instead of reading the whole table. The folder
+// comes first: an import stores a folder's songs one after another, so
+// their keys land side by side at a few places of the index. Keyed by file
+// name first they landed all over it, and every commit of a large import
+// rewrote most of the index's pages. Files made before this index get it
+// when they are opened, and lose the file-name-first one (MusicSong) that
+// it replaces; nothing is dropped unless the new index was made.
 inline constexpr const char* CreateSongIndexSql =
-    "CREATE INDEX IF NOT EXISTS MusicSong ON Music (filename,path)";
+    "CREATE INDEX IF NOT EXISTS MusicFolderSong ON Music (path,filename);"
+    "DROP INDEX IF EXISTS MusicSong";
 
 inline constexpr const char* InsertSongSql =
     "INSERT INTO Music (filename,path,format,song,band,album,likes,genre,year,comment) "

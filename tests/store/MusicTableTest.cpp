@@ -33,7 +33,7 @@ const std::string CreateText =
     "CREATE TABLE Music (filename CHAR(255),path CHAR(255),format CHAR(10),song CHAR(255),"
     "band CHAR(255),album CHAR(255),likes INT,genre INT,year INT,comment CHAR(255))";
 
-const std::string SongIndexText = "CREATE INDEX MusicSong ON Music (filename,path)";
+const std::string SongIndexText = "CREATE INDEX MusicFolderSong ON Music (path,filename)";
 
 StoredValue Text(const std::string& text)
 {
@@ -100,7 +100,7 @@ TEST_F(MusicTable, FirstStartCreatesFileAndExactTableWithoutRows)
     ASSERT_EQ(schema.size(), 2u);
     EXPECT_EQ(schema[0], (StoredRow{Text("table"), Text("Music"), Text(CreateText)}));
     // and the index that finds a song's rows
-    EXPECT_EQ(schema[1], (StoredRow{Text("index"), Text("MusicSong"), Text(SongIndexText)}));
+    EXPECT_EQ(schema[1], (StoredRow{Text("index"), Text("MusicFolderSong"), Text(SongIndexText)}));
     EXPECT_TRUE(Rows().empty());
 
     // Present now: a second call changes nothing.
@@ -218,9 +218,12 @@ TEST_F(MusicTable, ASongIsItsFolderAndFileNameTogether)
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
-TEST_F(MusicTable, AFileWithoutTheSongIndexGetsItWhenOpenedAndKeepsItsRows)
+TEST_F(MusicTable, AnOlderFileGetsTheSongIndexWhenOpenedAndKeepsItsRows)
 {
     ASSERT_NO_FATAL_FAILURE(WriteFileWithoutSongIndex());
+    // Files of an older version may carry the song index keyed by file name
+    // first; the new one replaces it.
+    ASSERT_TRUE(RunSql(Path(), "CREATE INDEX MusicSong ON Music (filename,path)"));
     CreateDatabase(state);  // present: left alone
     SongRecord b = MakeSong("/m/", "b.mp3", 7);
     StoreLikes(state, b);
@@ -233,7 +236,7 @@ TEST_F(MusicTable, AFileWithoutTheSongIndexGetsItWhenOpenedAndKeepsItsRows)
     const auto plan = QueryRows(
         Path(), "EXPLAIN QUERY PLAN DELETE FROM Music WHERE filename='b.mp3' AND path='/m/'");
     ASSERT_FALSE(plan.empty());
-    EXPECT_NE(plan.back().back().Text.find("USING INDEX MusicSong"), std::string::npos)
+    EXPECT_NE(plan.back().back().Text.find("USING INDEX MusicFolderSong"), std::string::npos)
         << plan.back().back().Text;
 }
 
@@ -257,7 +260,7 @@ TEST_F(MusicTable, AFileThatCannotTakeTheSongIndexYetWorksWithoutIt)
     CloseDatabase(state);
     OpenDatabase(state);
     EXPECT_EQ(QueryRows(Path(), "SELECT name FROM sqlite_master WHERE type='index'"),
-              (std::vector<StoredRow>{{Text("MusicSong")}}));
+              (std::vector<StoredRow>{{Text("MusicFolderSong")}}));
 }
 
 TEST_F(MusicTable, DeletesInABatchAreStoredLikeSingleOnesAndReportedTheSame)
