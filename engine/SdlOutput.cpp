@@ -23,32 +23,35 @@ int SdlOutput::Open(uint32_t rate, Mixer& mixer)
     subsystemStarted_ = true;
     rate_ = rate;
     mixer_ = &mixer;
-    // Opened now so that a missing output is reported at start-up; closed
-    // again until a stream plays.
-    if (!OpenDevice())
+    // Opened now so that a missing output is reported at start-up, and
+    // closed again until a stream plays. Closing waits for SDL's device
+    // thread to finish its current buffer (up to two of them), so the check
+    // asks for short buffers and never starts the device: with the buffers
+    // of a play it kept start-up waiting for about 90 ms.
+    device_ = OpenDevice(CheckSamples, nullptr);
+    if (device_ == 0)
         return BASS_ERROR_DRIVER;
-    SetIdle(true);
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    latencyMs_ = static_cast<uint32_t>(PlaySamples * 1000u / rate_);
     return BASS_OK;
 }
 
-bool SdlOutput::OpenDevice()
+uint32_t SdlOutput::OpenDevice(uint16_t samples, uint16_t* obtainedSamples)
 {
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(rate_);
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    // 46 ms per callback at 44.1 kHz: few wake-ups, and volume still acts at once to the ear.
-    wanted.samples = 2048;
+    wanted.samples = samples;
     wanted.callback = &SdlOutput::Callback;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts to whatever the device really takes.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device_ == 0)
-        return false;
-    latencyMs_ = static_cast<uint32_t>(obtained.samples * 1000u / rate_);
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device != 0 && obtainedSamples != nullptr)
+        *obtainedSamples = obtained.samples;
+    return device;
 }
 
 void SdlOutput::SetIdle(bool idle)
@@ -59,7 +62,12 @@ void SdlOutput::SetIdle(bool idle)
         SDL_CloseAudioDevice(device_);
         device_ = 0;
     } else if (!idle && device_ == 0) {
-        OpenDevice();
+        uint16_t samples = 0;
+        device_ = OpenDevice(PlaySamples, &samples);
+        if (device_ != 0) {
+            latencyMs_ = static_cast<uint32_t>(samples * 1000u / rate_);
+            SDL_PauseAudioDevice(device_, 0);
+        }
     }
 }
 

@@ -27,8 +27,15 @@ public:
     void SetIdle(bool idle) override;
 
 private:
+    // 46 ms per callback at 44.1 kHz while playing: few wake-ups, and volume
+    // still acts at once to the ear. The start-up check's device never plays.
+    static constexpr uint16_t PlaySamples = 2048;
+    static constexpr uint16_t CheckSamples = 256;
+
     static void Callback(void* output, uint8_t* stream, int length);
-    bool OpenDevice();
+    // The default device with buffers of `samples` frames, paused; 0 when
+    // it cannot be opened.
+    uint32_t OpenDevice(uint16_t samples, uint16_t* obtainedSamples);
 
     Mixer* mixer_ = nullptr;
     std::mutex mixLock_;
