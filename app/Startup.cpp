@@ -107,6 +107,8 @@ int RunTornalux()
 
     const QString title = QString::fromStdString(WindowTitle());
     ShowSplash(title);
+    // A file changed while the splash showed is probed again by the load.
+    prefetch->Recheck();
 
     MainWindow window(state, title);
     state.Gadgets.Window = &window;

@@ -34,14 +34,37 @@ LibraryPrefetch::LibraryPrefetch(const std::string& databasePath, unsigned threa
 LibraryPrefetch::~LibraryPrefetch()
 {
     stop_.store(true, std::memory_order_relaxed);
-    WaitUntilProbed();
-}
-
-void LibraryPrefetch::WaitUntilProbed()
-{
+    // Wakes the workers that wait for a recheck; they see stop_ and end.
+    recheck_.store(true, std::memory_order_release);
+    recheck_.notify_all();
     for (std::thread& thread : threads_)
         if (thread.joinable())
             thread.join();
+}
+
+void LibraryPrefetch::WaitUntilAtLeast(const std::atomic<std::size_t>& count, std::size_t target)
+{
+    for (std::size_t now = count.load(std::memory_order_acquire); now < target;
+         now = count.load(std::memory_order_acquire))
+        count.wait(now, std::memory_order_acquire);
+}
+
+void LibraryPrefetch::WaitUntilProbed() const
+{
+    WaitUntilRowsRead();
+    WaitUntilAtLeast(probed_, RowCount());
+}
+
+void LibraryPrefetch::WaitUntilRechecked() const
+{
+    WaitUntilRowsRead();
+    WaitUntilAtLeast(rechecked_, RowCount());
+}
+
+void LibraryPrefetch::Recheck()
+{
+    recheck_.store(true, std::memory_order_release);
+    recheck_.notify_all();
 }
 
 void LibraryPrefetch::ReadRows(const std::string& databasePath)
@@ -93,6 +116,13 @@ void LibraryPrefetch::Work(bool readsRows, const std::string& databasePath)
     } else {
         rowsRead_.wait(false, std::memory_order_acquire);
     }
+    ProbeRows();
+    recheck_.wait(false, std::memory_order_acquire);
+    RecheckRows();
+}
+
+void LibraryPrefetch::ProbeRows()
+{
     const std::size_t rows = RowCount();
     while (!stop_.load(std::memory_order_relaxed)) {
         const std::size_t row = next_.fetch_add(1, std::memory_order_relaxed);
@@ -100,10 +130,37 @@ void LibraryPrefetch::Work(bool readsRows, const std::string& databasePath)
             break;
         Slot& slot = slots_[row];
         int expected = Waiting;
-        if (!slot.State.compare_exchange_strong(expected, Probing, std::memory_order_acquire))
-            continue;  // the load got there first
-        slot.Probed = ProbeAhead(std::string(PathOf(row)));
-        slot.State.store(Done, std::memory_order_release);
+        // Otherwise the load got there first.
+        if (slot.State.compare_exchange_strong(expected, Probing, std::memory_order_acquire)) {
+            // Stamped after Recheck: as current as a recheck would make it.
+            const bool afterRecheck = recheck_.load(std::memory_order_acquire);
+            slot.Probed = ProbeAhead(std::string(PathOf(row)));
+            slot.State.store(afterRecheck && slot.Probed.Probed ? Current : Done,
+                             std::memory_order_release);
+        }
+        if (probed_.fetch_add(1, std::memory_order_release) + 1 == rows)
+            probed_.notify_all();
+    }
+}
+
+void LibraryPrefetch::RecheckRows()
+{
+    const std::size_t rows = RowCount();
+    while (!stop_.load(std::memory_order_relaxed)) {
+        const std::size_t row = nextRecheck_.fetch_add(1, std::memory_order_relaxed);
+        if (row >= rows)
+            break;
+        Slot& slot = slots_[row];
+        int expected = Done;
+        // A probe still under way when the recheck began is left Done: the
+        // load checks that one itself.
+        if (slot.State.compare_exchange_strong(expected, Rechecking, std::memory_order_acquire)) {
+            const bool same =
+                slot.Probed.Probed && StillAsStamped(std::string(PathOf(row)), slot.Probed.Stamp);
+            slot.State.store(same ? Current : Changed, std::memory_order_release);
+        }
+        if (rechecked_.fetch_add(1, std::memory_order_release) + 1 == rows)
+            rechecked_.notify_all();
     }
 }
 
@@ -119,14 +176,21 @@ std::optional<ProbeResult> LibraryPrefetch::Take(std::size_t row, const std::str
         return std::nullopt;
     Slot& slot = slots_[row];
     int state = Waiting;
-    // A song no worker has finished is probed by the load itself: waiting
+    // A song no worker has started is probed by the load itself: waiting
     // for a worker in the middle of it would only put the load behind a
     // thread of lower priority. A read that worker has started is shared
     // through the page cache either way.
-    if (slot.State.compare_exchange_strong(state, TakenByLoad, std::memory_order_acquire) ||
-        state != Done)
+    if (slot.State.compare_exchange_strong(state, TakenByLoad, std::memory_order_acquire))
         return std::nullopt;
-    if (!slot.Probed.Probed || !StillAsStamped(fullPath, slot.Probed.Stamp))
+    switch (state) {
+    case Current:
+        return slot.Probed.Result;
+    case Done:
+    case Rechecking:  // the worker only reads the probe meanwhile
+        if (slot.Probed.Probed && StillAsStamped(fullPath, slot.Probed.Stamp))
+            return slot.Probed.Result;
         return std::nullopt;
-    return slot.Probed.Result;
+    default:  // still being probed, or changed since
+        return std::nullopt;
+    }
 }

@@ -8,6 +8,11 @@
 // The workers take the songs in table order, at a lower priority than the
 // thread that shows the windows; the load asks for them in the same order
 // and probes any song no worker has finished yet itself.
+//
+// A probe is handed over only while its file is unchanged. The load could
+// check that itself (a stat per song), but once the splash has gone the
+// workers check every probed file again while the window is being built,
+// so that the load needs to look only at the files they have not reached.
 #pragma once
 
 #include <atomic>
@@ -38,9 +43,16 @@ public:
     // connection is closed; from then on it never touches the database.
     void WaitUntilRowsRead() const;
 
-    // Waits until the workers have gone through every row (tests use it to
-    // know that Take finds the workers' probes).
-    void WaitUntilProbed();
+    // From now on a probe counts as current only when its file is found
+    // unchanged after this call: the workers stamp every probed file once
+    // more, in table order, and a probe made from here on is current as it
+    // is. Take checks any file the workers have not rechecked itself.
+    void Recheck();
+
+    // Wait until the workers have probed every row, or rechecked every
+    // probe after Recheck (tests use them to know what Take will find).
+    void WaitUntilProbed() const;
+    void WaitUntilRechecked() const;
 
     // Rows read from the table (after WaitUntilRowsRead).
     std::size_t RowCount() const { return offsets_.empty() ? 0 : offsets_.size() - 1; }
@@ -52,7 +64,9 @@ public:
     std::optional<ProbeResult> Take(std::size_t row, const std::string& fullPath);
 
 private:
-    enum SlotState : int { Waiting, Probing, Done, TakenByLoad };
+    // Done: probed, to be checked before use. Current: probed and found
+    // unchanged after Recheck. Changed: found changed by the recheck.
+    enum SlotState : int { Waiting, Probing, Done, Rechecking, Current, Changed, TakenByLoad };
     struct Slot {
         std::atomic<int> State{Waiting};
         ProbedFile Probed;
@@ -60,6 +74,9 @@ private:
 
     void ReadRows(const std::string& databasePath);
     void Work(bool readsRows, const std::string& databasePath);
+    void ProbeRows();
+    void RecheckRows();
+    static void WaitUntilAtLeast(const std::atomic<std::size_t>& count, std::size_t target);
     std::string_view PathOf(std::size_t row) const;
 
     // Written by the reading thread before rowsRead_ is set, read-only after.
@@ -68,7 +85,11 @@ private:
     std::unique_ptr<Slot[]> slots_;
 
     std::atomic<bool> rowsRead_{false};
-    std::atomic<std::size_t> next_{0};  // the next row a worker takes
+    std::atomic<std::size_t> next_{0};    // the next row a worker probes
+    std::atomic<std::size_t> probed_{0};  // rows the workers are through with
+    std::atomic<bool> recheck_{false};
+    std::atomic<std::size_t> nextRecheck_{0};  // the next row a worker rechecks
+    std::atomic<std::size_t> rechecked_{0};
     std::atomic<bool> stop_{false};
     std::vector<std::thread> threads_;
 };
