@@ -5,12 +5,35 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <QApplication>
+#include <QtGlobal>
 
 #include "core/ProductNames.h"
 
 namespace {
+
+// While a song plays, the window wakes a hundred times a second and repaints
+// the level meters a score of times a second. Two of Qt's X11 defaults cost
+// more than they give for that: the GLib event loop adds its own bookkeeping
+// to every wake-up, and shared-memory images make Qt wait for the X server
+// before it paints over a region it has just shown. Qt's own loop and plain
+// image uploads draw the same pixels for less. A user's own setting wins.
+// Qt reads both while the application starts; they are taken back afterwards.
+constexpr const char* LightSettings[] = {"QT_NO_GLIB", "QT_XCB_NO_MITSHM"};
+
+std::vector<const char*> PreferLightEventLoop()
+{
+    std::vector<const char*> set;
+    for (const char* name : LightSettings) {
+        if (!qEnvironmentVariableIsSet(name)) {
+            qputenv(name, "1");
+            set.push_back(name);
+        }
+    }
+    return set;
+}
 
 QtMessageHandler qtHandler = nullptr;
 
@@ -30,8 +53,11 @@ void HandleStartMessage(QtMsgType type, const QMessageLogContext& context, const
 
 std::unique_ptr<QApplication> StartWindowSystem(int& argc, char** argv)
 {
+    const std::vector<const char*> lightSettings = PreferLightEventLoop();
     qtHandler = qInstallMessageHandler(HandleStartMessage);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(qtHandler);
+    for (const char* name : lightSettings)
+        qunsetenv(name);
     return application;
 }
