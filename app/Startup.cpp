@@ -28,6 +28,7 @@
 #include "store/LibraryPrefetch.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
+#include "ui/FixedTextSize.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 #include "ui/SongListView.h"
@@ -38,15 +39,24 @@ namespace {
 constexpr int SplashMilliseconds = 1000;
 
 // Shows the splash for one second. Qt may paint it meanwhile; none of the
-// program's events exist yet, so none is handled.
+// program's events exist yet, so none is handled. Once the splash has had
+// time to appear, the wait loads what the window's build would otherwise
+// wait for.
 void ShowSplash(const QString& title)
 {
+    constexpr int SplashAppearsMilliseconds = 100;
     SplashWindow splash(title);
     splash.show();
     QElapsedTimer clock;
     clock.start();
+    bool prepared = false;
     while (clock.elapsed() < SplashMilliseconds) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!prepared && clock.elapsed() >= SplashAppearsMilliseconds) {
+            PrepareWindowFont();
+            prepared = true;
+            continue;
+        }
         QThread::msleep(10);
     }
 }

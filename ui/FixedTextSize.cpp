@@ -1,5 +1,7 @@
 #include "ui/FixedTextSize.h"
 
+#include <QFontMetrics>
+
 QFont FixedSizeFont(int pixels)
 {
     // A default QFont resolves nothing; setting the pixel size makes the size
@@ -7,4 +9,9 @@ QFont FixedSizeFont(int pixels)
     QFont font;
     font.setPixelSize(pixels);
     return font;
+}
+
+void PrepareWindowFont()
+{
+    QFontMetrics(FixedSizeFont(WindowTextPixels)).horizontalAdvance(QStringLiteral("Volumen: 50"));
 }

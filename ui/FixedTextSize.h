@@ -14,3 +14,8 @@ inline constexpr int SmallestStatusTextPixels = 8;
 // The application's font (or whatever a parent widget gives) with only its
 // size replaced: setFont on a widget fixes the size and keeps the family.
 QFont FixedSizeFont(int pixels);
+
+// Loads the font the window's texts use (the desktop's font configuration,
+// the face and its metrics): the first text measured pays for it, tens of
+// milliseconds, so the splash's wait pays instead of the window's build.
+void PrepareWindowFont();
