@@ -20,6 +20,7 @@
 #include "app/WindowSystem.h"
 #include "core/GlobalState.h"
 #include "core/ProductNames.h"
+#include "engine/AudioLayerWarmUp.h"
 #include "engine/Engine.h"
 #include "mpris/MprisService.h"
 #include "playback/AudioErrorText.h"
@@ -116,6 +117,7 @@ int RunTornalux()
     auto prefetch = std::make_unique<LibraryPrefetch>(UsualDatabasePath());
 
     const QString title = QString::fromStdString(WindowTitle());
+    AudioLayerWarmUp audioLayer;
     ShowSplash(title);
     // A file changed while the splash showed is probed again by the load.
     prefetch->Recheck();
@@ -123,6 +125,7 @@ int RunTornalux()
     MainWindow window(state, title);
     state.Gadgets.Window = &window;
 
+    audioLayer.Finish();
     if (!BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
         ShowMessage(state, "Error", "Cant initialize bass.dll");
         return 0;

@@ -30,7 +30,7 @@ private:
     // 46 ms per callback at 44.1 kHz while playing: few wake-ups, and volume
     // still acts at once to the ear. The start-up check's device never plays.
     static constexpr uint16_t PlaySamples = 2048;
-    static constexpr uint16_t CheckSamples = 256;
+    static constexpr uint16_t CheckSamples = 128;
 
     static void Callback(void* output, uint8_t* stream, int length);
     // The default device with buffers of `samples` frames, paused; 0 when
