@@ -145,7 +145,11 @@ std::unique_ptr<MusicDatabase> MusicDatabase::Open(const std::string& path)
 }
 
 MusicDatabase::MusicDatabase(sqlite3* db, std::string path, dev_t device, ino_t inode)
-    : db_(db), path_(std::move(path)), device_(device), inode_(inode)
+    : db_(db),
+      path_(std::move(path)),
+      device_(device),
+      inode_(inode),
+      watch_(std::make_unique<PathWatch>(path_))
 {
 }
 
@@ -159,8 +163,15 @@ MusicDatabase::~MusicDatabase()
 
 bool MusicDatabase::NamesSameFile(const std::string& path) const
 {
+    const bool ownPath = path == path_;
+    if (ownPath && watch_->NothingMoved())
+        return true;
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
+    const bool same =
+        ::stat(path.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
+    if (same && ownPath)
+        watch_->Confirm();
+    return same;
 }
 
 bool MusicDatabase::ReadOnly() const

@@ -5,7 +5,9 @@
 // operations (reopening and syncing for every inserted song would cap an
 // import at a few dozen rows per second). Before each use the caller checks
 // with NamesSameFile() that the path still names the file it opened, so a
-// file deleted or replaced while the program runs is noticed as before.
+// file deleted or replaced while the program runs is noticed as before; a
+// watch on the path's folders (store/PathWatch.h) spares that check its
+// stat() while nothing on the way has changed.
 // Journaling is WAL with synchronous=NORMAL: a committed row survives a
 // crash of the program (not necessarily a power cut). Inserts are committed
 // in batches (store/InsertBatch.h), and what is committed is checkpointed
@@ -24,6 +26,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "store/PathWatch.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -104,6 +108,7 @@ private:
     std::string path_;
     dev_t device_ = 0;
     ino_t inode_ = 0;
+    std::unique_ptr<PathWatch> watch_;
     std::string error_;
     std::map<std::string, Statement, std::less<>> statements_;
     bool written_ = false;  // since the last checkpoint

@@ -331,6 +331,65 @@ TEST_F(MusicTable, FileReplacedWhileRunningIsOpenedAnew)
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+// The kept connection is checked before every insert: however the path
+// stops naming its file, even in the middle of a batch, the very next song
+// notices. Each case renames something on the way or puts another database
+// file in its place.
+TEST_F(MusicTable, EveryWayThePathStopsNamingTheFileIsNoticedAtTheNextInsert)
+{
+    const std::string product = "Kelbrandt/Tornalux  - 1.0";
+    struct Case {
+        const char* Change;
+        std::function<void()> Make;
+        bool NewFileTakesIt;  // false: nothing at the path, "Can't open database !"
+    };
+    const std::vector<Case> cases = {
+        {"file renamed away", [&] { std::filesystem::rename(Path(), Path() + ".gone"); }, false},
+        {"product folder renamed",
+         [&] { std::filesystem::rename(home.Path() + product, home.Path() + product + " gone"); },
+         false},
+        {"maker folder renamed",
+         [&] { std::filesystem::rename(home.Path() + "Kelbrandt", home.Path() + "gone"); }, false},
+        {"another database moved over it",
+         [&] {
+             // its journals first, so that none is taken for the new file's
+             for (const char* suffix : {"-wal", "-shm"})
+                 std::filesystem::rename(Path() + suffix, Path() + ".gone" + suffix);
+             const std::string other = home.Path() + "other.sqlite";
+             WriteFile(other, "");
+             ASSERT_TRUE(RunSql(other, CreateText));
+             std::filesystem::rename(other, Path());
+         },
+         true},
+        {"the file deleted and another made in its place",
+         [&] {
+             std::filesystem::remove(Path());
+             WriteFile(Path(), "");
+             ASSERT_TRUE(RunSql(Path(), CreateText));
+         },
+         true},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.Change);
+        CloseDatabase(state);
+        std::filesystem::remove_all(home.Path());
+        std::filesystem::create_directories(home.Path());
+        dialogs.Messages.clear();
+        CreateDatabase(state);
+        InsertSong(state, MakeSong("/m/", "before.mp3"));
+        InsertSong(state, MakeSong("/m/", "still.mp3"));  // nothing moved: same file
+        ASSERT_NO_FATAL_FAILURE(change.Make());
+        InsertSong(state, MakeSong("/m/", "after.mp3"));
+        if (change.NewFileTakesIt) {
+            EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("|").toStdString();
+            EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("after.mp3")}}));
+        } else {
+            EXPECT_EQ(Boxes(), QStringList({"Can't open database !"}));
+            EXPECT_FALSE(std::filesystem::exists(Path()));
+        }
+    }
+}
+
 TEST_F(MusicTable, DeleteDatabaseFileTakesTheJournalsAlongAndCreateStartsEmpty)
 {
     CreateDatabase(state);

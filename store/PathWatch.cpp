@@ -1,0 +1,98 @@
+// The inotify watches along a path.
+#include "store/PathWatch.h"
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t FolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+
+// Events that end a folder's watch or lose events: nothing can be trusted.
+constexpr uint32_t LostEvents =
+    IN_Q_OVERFLOW | IN_IGNORED | IN_UNMOUNT | IN_DELETE_SELF | IN_MOVE_SELF;
+
+}  // namespace
+
+PathWatch::PathWatch(const std::string& path)
+{
+    if (path.empty() || path.front() != '/' || path.back() == '/')
+        return;
+    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    // "/a/b/file": "/" for "a", "/a" for "b", "/a/b" for "file".
+    std::size_t slash = 0;
+    while (slash != std::string::npos) {
+        const std::size_t next = path.find('/', slash + 1);
+        const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+        const std::string name = path.substr(
+            slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+        struct stat info {};
+        const bool plainFolder = ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        const int watch = plainFolder ? inotify_add_watch(fd_, folder.c_str(), FolderEvents) : -1;
+        if (watch < 0 || name.empty() || name == "." || name == "..") {
+            StopWatching();
+            return;
+        }
+        names_[watch] = name;
+        slash = next;
+    }
+}
+
+PathWatch::~PathWatch()
+{
+    StopWatching();
+}
+
+void PathWatch::StopWatching()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    confirmed_ = false;
+    names_.clear();
+}
+
+void PathWatch::Confirm()
+{
+    confirmed_ = fd_ >= 0;
+}
+
+bool PathWatch::NothingMoved()
+{
+    if (fd_ < 0)
+        return false;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && errno == EAGAIN)
+            return confirmed_;
+        if (got <= 0) {
+            StopWatching();
+            return false;
+        }
+        for (ssize_t at = 0; at < got;) {
+            inotify_event event;
+            std::memcpy(&event, buffer + at, sizeof event);
+            const char* name = buffer + at + sizeof event;
+            at += static_cast<ssize_t>(sizeof event + event.len);
+            if ((event.mask & LostEvents) != 0) {
+                // A folder on the way went away or events were lost: the
+                // watches no longer cover the path.
+                StopWatching();
+                return false;
+            }
+            const auto found = names_.find(event.wd);
+            if (found == names_.end() || (event.len > 0 && found->second == name))
+                confirmed_ = false;
+        }
+    }
+}
