@@ -47,7 +47,14 @@ void RunMainLoop(GlobalState& state)
             // Whatever the handlers committed goes into the database file
             // before the program idles (after an import, a like, a delete).
             PrepareToIdle(state);
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            // Calls that other threads queued for this one (a command from
+            // the session bus, a termination signal) are handed out first:
+            // Qt's own loop hands them out at the start of a wait and then
+            // waits on, so an event they queue would wait for the next tick
+            // or, while the tick rests, for good.
+            QCoreApplication::sendPostedEvents();
+            if (state.Queue.Empty() && !state.Queue.TerminationRequested())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         // Window traffic that raised no event of ours wakes the wait too and
         // does nothing here.

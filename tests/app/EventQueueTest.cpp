@@ -2,7 +2,9 @@
 // the termination signal.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <csignal>
+#include <thread>
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -116,6 +118,31 @@ TEST(MainLoop, TerminationSignalOutlivesALongOperationsPollsAndEndsTheLoop)
         state.Queue.Post(MakeEvent(CloseWindowEvent, 0));
     });
     RunMainLoop(state);
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(state.PlayerState, Quit);
+}
+
+TEST(MainLoop, TerminationSignalWhileTheLoopWaitsIdleEndsItAtOnce)
+{
+    GlobalState state;
+    state.SetStartValues();
+    TerminationSignals termination(state.Queue);
+    // Nothing else wakes the wait: no tick, no window, a signal from
+    // another thread once the loop waits.
+    std::thread killer([] {
+        QThread::msleep(100);
+        ::kill(::getpid(), SIGTERM);
+    });
+    bool lost = false;
+    QTimer safetyNet;  // ends with the test, never fires into a later one
+    safetyNet.setSingleShot(true);
+    QObject::connect(&safetyNet, &QTimer::timeout, [&] {
+        lost = true;
+        state.Queue.Post(MakeEvent(CloseWindowEvent, 0));
+    });
+    safetyNet.start(10000);
+    RunMainLoop(state);
+    killer.join();
     EXPECT_FALSE(lost);
     EXPECT_EQ(state.PlayerState, Quit);
 }

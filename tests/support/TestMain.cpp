@@ -1,12 +1,15 @@
-// Test main for every test program: a QApplication (offscreen in ./dev test)
-// so that widget tests can build real windows.
+// Test main for every test program: the application as the program starts
+// it (offscreen in ./dev test), on the same event loop, so that widget tests
+// can build real windows.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
+#include "app/WindowSystem.h"
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    const auto app = StartWindowSystem(argc, argv);
     return RUN_ALL_TESTS();
 }
