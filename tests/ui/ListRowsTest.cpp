@@ -67,6 +67,13 @@ TEST(SongRowText, NumberedPlainAndExtendedForms)
               "1\n" + title + "\nBand  \nAlbum\n12\nR&B\n1984\nNo Information");
     song.Comment.Set("   ");
     EXPECT_TRUE(SongRowText(song, 0, true, false).endsWith(QStringLiteral("\n1984\n   ")));
+
+    // UTF-8 texts, a broken sequence and a negative count.
+    song.Artist.Set("Bj\xc3\xb6rk");
+    song.Album.Set("caf\xc3");
+    song.Likes = -3;
+    EXPECT_EQ(SongRowText(song, 99, false, true),
+              "100\n" + title + QString::fromUtf8("\nBj\xc3\xb6rk\ncaf\xc3\n-3"));
 }
 
 TEST_F(ListRowsTest, RowsKeepTheirNumbersAndColours)
