@@ -4,7 +4,9 @@
 // Any path out ends the process with exit code 0.
 #include "app/Startup.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -41,21 +43,21 @@ constexpr int SplashMilliseconds = 1000;
 
 // Shows the splash for one second. Qt may paint it meanwhile; none of the
 // program's events exist yet, so none is handled. Once the splash has had
-// time to appear, the wait loads what the window's build would otherwise
-// wait for.
-void ShowSplash(const QString& title)
+// time to appear, the wait runs `whileShown`: work the window's build would
+// otherwise wait for.
+void ShowSplash(const QString& title, const std::function<void()>& whileShown)
 {
     constexpr int SplashAppearsMilliseconds = 100;
     SplashWindow splash(title);
     splash.show();
     QElapsedTimer clock;
     clock.start();
-    bool prepared = false;
+    bool done = false;
     while (clock.elapsed() < SplashMilliseconds) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!prepared && clock.elapsed() >= SplashAppearsMilliseconds) {
-            PrepareWindowFont();
-            prepared = true;
+        if (!done && clock.elapsed() >= SplashAppearsMilliseconds) {
+            whileShown();
+            done = true;
             continue;
         }
         QThread::msleep(10);
@@ -117,15 +119,20 @@ int RunTornalux()
     auto prefetch = std::make_unique<LibraryPrefetch>(UsualDatabasePath());
 
     const QString title = QString::fromStdString(WindowTitle());
-    AudioLayerWarmUp audioLayer;
-    ShowSplash(title);
+    // Started once the splash shows, so that neither delays it.
+    std::optional<AudioLayerWarmUp> audioLayer;
+    ShowSplash(title, [&audioLayer] {
+        audioLayer.emplace();
+        PrepareWindowFont();
+    });
     // A file changed while the splash showed is probed again by the load.
     prefetch->Recheck();
 
     MainWindow window(state, title);
     state.Gadgets.Window = &window;
 
-    audioLayer.Finish();
+    if (audioLayer)
+        audioLayer->Finish();
     if (!BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
         ShowMessage(state, "Error", "Cant initialize bass.dll");
         return 0;
