@@ -1,5 +1,6 @@
 #include "ui/Pictures.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 // The resources live in the static ui library, so the linker would drop
@@ -32,9 +33,18 @@ QPixmap LoadPicture(const QString& name, qreal ratio)
 
 QIcon ProgramIcon()
 {
-    RegisterPictures();
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(size), QSize(size, size));
-    return icon;
+    // Decoded once for both windows (Qt reads all six sizes as they are
+    // added), and let go with the application, before its picture support.
+    static QIcon* decoded = nullptr;
+    if (decoded == nullptr) {
+        RegisterPictures();
+        decoded = new QIcon;
+        for (int size : {16, 32, 48, 64, 128, 256})
+            decoded->addFile(QStringLiteral(":/pictures/icon-%1.png").arg(size), QSize(size, size));
+        qAddPostRoutine([] {
+            delete decoded;
+            decoded = nullptr;
+        });
+    }
+    return *decoded;
 }
