@@ -23,6 +23,10 @@ PathWatch::PathWatch(const std::string& path)
 {
     if (path.empty() || path.front() != '/' || path.back() == '/')
         return;
+    // A link to the file would need the folders it points through watched.
+    struct stat file {};
+    if (::lstat(path.c_str(), &file) != 0 || S_ISLNK(file.st_mode))
+        return;
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd_ < 0)
         return;

@@ -390,6 +390,32 @@ TEST_F(MusicTable, EveryWayThePathStopsNamingTheFileIsNoticedAtTheNextInsert)
     }
 }
 
+TEST_F(MusicTable, ADatabaseFileThatIsALinkIsFollowedToANewTarget)
+{
+    DatabasePath();  // makes the folders
+    const std::string target = home.Path() + "target.sqlite";
+    WriteFile(target, "");
+    ASSERT_TRUE(RunSql(target, CreateText));
+    std::filesystem::create_symlink(target, Path());
+    InsertSong(state, MakeSong("/m/", "old.mp3"));
+    InsertSong(state, MakeSong("/m/", "old too.mp3"));
+    CloseDatabase(state);
+
+    InsertSong(state, MakeSong("/m/", "before.mp3"));
+    InsertSong(state, MakeSong("/m/", "before too.mp3"));  // found unchanged
+    // The link stays; another file takes its target's name (the journals
+    // go first, so that none is taken for the new file's).
+    for (const char* suffix : {"-wal", "-shm"})
+        std::filesystem::rename(target + suffix, target + ".gone" + suffix);
+    const std::string other = home.Path() + "other.sqlite";
+    WriteFile(other, "");
+    ASSERT_TRUE(RunSql(other, CreateText));
+    std::filesystem::rename(other, target);
+    InsertSong(state, MakeSong("/m/", "after.mp3"));
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("|").toStdString();
+    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("after.mp3")}}));
+}
+
 TEST_F(MusicTable, DeleteDatabaseFileTakesTheJournalsAlongAndCreateStartsEmpty)
 {
     CreateDatabase(state);
