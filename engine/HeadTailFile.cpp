@@ -25,9 +25,9 @@ bool ReadFully(int fd, uint64_t offset, void* out, size_t count)
 }
 }  // namespace
 
-HeadTailFile::HeadTailFile(const std::string& path)
+HeadTailFile::HeadTailFile(const std::string& path, struct stat* status)
 {
-    fd_ = OpenRegularFile(path, &size_);
+    fd_ = OpenRegularFile(path, &size_, status);
     if (fd_ < 0)
         return;
     // A probe reads a few pages at the two ends; without this hint the

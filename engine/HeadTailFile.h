@@ -8,12 +8,16 @@
 
 #include "engine/SongBytes.h"
 
+struct stat;
+
 class HeadTailFile : public SongBytes {
 public:
     static constexpr size_t HeadBytes = 4096;
     static constexpr size_t TailBytes = 4096;
 
-    explicit HeadTailFile(const std::string& path);
+    // `status`, when given, receives what fstat() said of the opened file
+    // before anything was read from it.
+    explicit HeadTailFile(const std::string& path, struct stat* status = nullptr);
     ~HeadTailFile() override;
     HeadTailFile(const HeadTailFile&) = delete;
     HeadTailFile& operator=(const HeadTailFile&) = delete;

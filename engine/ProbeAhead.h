@@ -23,13 +23,14 @@ struct FileStamp {
 };
 
 struct ProbedFile {
-    bool Probed = false;  // false: not a regular file then; nothing to reuse
+    bool Probed = false;  // false: not a readable regular file then; nothing to reuse
     FileStamp Stamp;
     ProbeResult Result;
 };
 
-// Stamps the file at `path` and probes it (ProbeFile). Only regular files
-// are opened, so a fifo cannot block the caller. Safe on any thread.
+// Probes the file at `path` as ProbeFile does and stamps what it opened.
+// Opening never blocks and only regular files are read (engine/RegularFile.h),
+// so a fifo cannot hold the caller. Safe on any thread.
 ProbedFile ProbeAhead(const std::string& path);
 
 // Whether `path` names the file as `stamp` recorded it.

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int OpenRegularFile(const std::string& path, uint64_t* size)
+int OpenRegularFile(const std::string& path, uint64_t* size, struct stat* status)
 {
     // O_NONBLOCK keeps a fifo without a writer from holding the open; O_NOCTTY
     // keeps a terminal from becoming ours.
@@ -19,5 +19,7 @@ int OpenRegularFile(const std::string& path, uint64_t* size)
     }
     if (size != nullptr)
         *size = static_cast<uint64_t>(info.st_size);
+    if (status != nullptr)
+        *status = info;
     return fd;
 }
