@@ -4,6 +4,8 @@
 // Any path out ends the process with exit code 0.
 #include "app/Startup.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +19,7 @@
 
 #include "app/Dispatcher.h"
 #include "app/HeadlessDialogs.h"
+#include "app/HeapReserve.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/WindowSystem.h"
@@ -43,9 +46,9 @@ constexpr int SplashMilliseconds = 1000;
 
 // Shows the splash for one second. Qt may paint it meanwhile; none of the
 // program's events exist yet, so none is handled. Once the splash has had
-// time to appear, the wait runs `whileShown`: work the window's build would
-// otherwise wait for.
-void ShowSplash(const QString& title, const std::function<void()>& whileShown)
+// time to appear, the wait calls `whileShown` until it returns true: work
+// the window's build and the library load would otherwise wait for.
+void ShowSplash(const QString& title, const std::function<bool()>& whileShown)
 {
     constexpr int SplashAppearsMilliseconds = 100;
     SplashWindow splash(title);
@@ -56,9 +59,9 @@ void ShowSplash(const QString& title, const std::function<void()>& whileShown)
     while (clock.elapsed() < SplashMilliseconds) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (!done && clock.elapsed() >= SplashAppearsMilliseconds) {
-            whileShown();
-            done = true;
-            continue;
+            done = whileShown();
+            if (done)
+                continue;
         }
         QThread::msleep(10);
     }
@@ -119,11 +122,22 @@ int RunTornalux()
     auto prefetch = std::make_unique<LibraryPrefetch>(UsualDatabasePath());
 
     const QString title = QString::fromStdString(WindowTitle());
-    // Started once the splash shows, so that neither delays it.
+    // Started once the splash shows, so that none of it delays the splash.
     std::optional<AudioLayerWarmUp> audioLayer;
-    ShowSplash(title, [&audioLayer] {
-        audioLayer.emplace();
-        PrepareWindowFont();
+    std::optional<HeapReserve> loadMemory;
+    ShowSplash(title, [&] {
+        if (!audioLayer) {
+            audioLayer.emplace();
+            PrepareWindowFont();
+        }
+        if (!prefetch->RowsRead())
+            return false;
+        // About what the load allocates per song; a huge library gets the
+        // first part of it, so that the touching never outlasts the splash.
+        constexpr std::size_t BytesPerSong = 1024;
+        constexpr std::size_t MostBytes = std::size_t{32} << 20;
+        loadMemory.emplace(std::min(prefetch->RowCount() * BytesPerSong, MostBytes));
+        return true;
     });
     // A file changed while the splash showed is probed again by the load.
     prefetch->Recheck();
@@ -169,6 +183,7 @@ int RunTornalux()
     CreateDatabase(state);
     LoadLibrary(state, state.LibraryList, *state.Gadgets.LibraryView, prefetch.get());
     prefetch.reset();
+    loadMemory.reset();
 
     // The desktop's media widget and keys; without a session bus the program
     // simply has none.

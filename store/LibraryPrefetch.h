@@ -42,6 +42,8 @@ public:
     // Waits until the table has been read and the prefetch's own database
     // connection is closed; from then on it never touches the database.
     void WaitUntilRowsRead() const;
+    // Whether the table has been read, without waiting.
+    bool RowsRead() const { return rowsRead_.load(std::memory_order_acquire); }
 
     // From now on a probe counts as current only when its file is found
     // unchanged after this call: the workers stamp every probed file once
