@@ -7,7 +7,12 @@
 AudioLayerWarmUp::AudioLayerWarmUp()
 {
     try {
-        thread_ = std::thread([this] { started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
+        thread_ = std::thread([this] {
+            started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            // SDL keeps per-thread data (its error text) that it frees only
+            // for threads it made itself.
+            SDL_TLSCleanup();
+        });
     } catch (const std::system_error&) {
         // No thread: BASS_Init starts the layer itself, as it always can.
     }
