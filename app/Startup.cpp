@@ -132,9 +132,10 @@ int RunTornalux()
         }
         if (!prefetch->RowsRead())
             return false;
-        // About what the load allocates per song; a huge library gets the
-        // first part of it, so that the touching never outlasts the splash.
-        constexpr std::size_t BytesPerSong = 1024;
+        // About what the load takes per song (1.1 KB in use at 10,000 songs,
+        // and pieces too small to reuse); a huge library gets the first part
+        // of it, so that the touching never outlasts the splash.
+        constexpr std::size_t BytesPerSong = 1280;
         constexpr std::size_t MostBytes = std::size_t{32} << 20;
         loadMemory.emplace(std::min(prefetch->RowCount() * BytesPerSong, MostBytes));
         return true;
