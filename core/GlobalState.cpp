@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ProductNames.h"
+#include "core/Progress.h"
 
 void GlobalState::SetStartValues()
 {
@@ -16,6 +17,7 @@ void PrepareToPaint(GlobalState& state)
 {
     if (state.BeforePaint != nullptr)
         state.BeforePaint(state);
+    ShowPendingProgressText(state);
 }
 
 void PrepareToIdle(GlobalState& state)
@@ -33,6 +35,7 @@ void ShowMessage(GlobalState& state, const QString& title, const QString& text)
 {
     // A box may stay open for long: what it shows is in the file first.
     PrepareToIdle(state);
+    ShowPendingProgressText(state);
     if (state.Dialogs != nullptr)
         state.Dialogs->ShowMessage(title, text);
 }

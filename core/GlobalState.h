@@ -62,6 +62,11 @@ struct GlobalState {
     std::function<void()> AfterTick;
     // When PollOnce last let Qt serve the window (it does so once a frame).
     QElapsedTimer SinceWindowServed;
+    // While a long operation runs (core/Progress.h): its latest progress
+    // text, not yet handed to ActivityText, and how many operations defer.
+    QString PendingActivityText;
+    bool ActivityTextPending = false;
+    int32_t ProgressTextDeferrals = 0;
     // What the store does before the window can paint (PollOnce letting Qt
     // run, the main loop's turns, the program's end): commit the insert batch,
     // so that rows about to be shown are stored for good. And before the

@@ -26,7 +26,31 @@ void PollOnce(GlobalState& state)
 
 void ShowProgress(GlobalState& state, const QString& text)
 {
-    if (state.Gadgets.ActivityText != nullptr)
+    if (state.ProgressTextDeferrals > 0) {
+        state.PendingActivityText = text;
+        state.ActivityTextPending = true;
+    } else if (state.Gadgets.ActivityText != nullptr) {
         state.Gadgets.ActivityText->setText(text);
+    }
     PollOnce(state);
+}
+
+void ShowPendingProgressText(GlobalState& state)
+{
+    if (!state.ActivityTextPending)
+        return;
+    state.ActivityTextPending = false;
+    if (state.Gadgets.ActivityText != nullptr)
+        state.Gadgets.ActivityText->setText(state.PendingActivityText);
+}
+
+DeferredProgressText::DeferredProgressText(GlobalState& state) : state(state)
+{
+    ++state.ProgressTextDeferrals;
+}
+
+DeferredProgressText::~DeferredProgressText()
+{
+    --state.ProgressTextDeferrals;
+    ShowPendingProgressText(state);
 }

@@ -12,5 +12,27 @@ struct GlobalState;
 void PollOnce(GlobalState& state);
 
 // The long operations' step for each song: `text` (the song's name after
-// "Add Song: " and the like) into ActivityText, then PollOnce.
+// "Add Song: " and the like) into ActivityText, then PollOnce. While a
+// DeferredProgressText lives, the text is only kept until the window can
+// show it.
 void ShowProgress(GlobalState& state, const QString& text);
+
+// Hands the progress text kept last, if any, to ActivityText. Runs before
+// the window is served (PrepareToPaint), before a message box and at the
+// end of the operation.
+void ShowPendingProgressText(GlobalState& state);
+
+// For the length of a long operation over many songs: a label's text set
+// once per song was a noticeable part of an import's time, for texts
+// replaced before any paint. What shows at a paint, in a box and at the end
+// stays the text of the song handled last.
+class DeferredProgressText {
+public:
+    explicit DeferredProgressText(GlobalState& state);
+    ~DeferredProgressText();
+    DeferredProgressText(const DeferredProgressText&) = delete;
+    DeferredProgressText& operator=(const DeferredProgressText&) = delete;
+
+private:
+    GlobalState& state;
+};

@@ -23,6 +23,7 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
     ScanIndex index(list);
     const std::vector<std::string> items = SplitExtensions(extensions);
     ScanPrefetch ahead(folderPath, items);
+    const DeferredProgressText deferred(state);
     int unreadableNames = 0;
     WalkSongFiles(folderPath, items, [&](const std::string& folder, const std::string& name) {
         const std::string path = folder + name;

@@ -118,6 +118,7 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
             return;
         }
         const bool extended = state.ExtendedView == 1;
+        const DeferredProgressText deferred(state);
         std::string fileName, folder, fullPath;
         for (std::size_t rowNumber = 0; sqlite3_step(query.Handle()) == SQLITE_ROW; ++rowNumber) {
             sqlite3_stmt* row = query.Handle();

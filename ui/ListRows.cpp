@@ -148,6 +148,7 @@ void DeleteAllSongs(GlobalState& state, SongList& list, SongListView& view)
     {
         const DatabaseErrorsOnce errors(state);
         SongDeleteBatch batch(state);
+        const DeferredProgressText deferred(state);
         for (int32_t i = 0; i < list.Size(); ++i) {
             const SongRecord& song = *list.At(i);
             ShowProgress(state, QStringLiteral("Delete Song: ") + Utf8(song.FileName));

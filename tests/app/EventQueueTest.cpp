@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QThread>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 #include "core/EventQueue.h"
 #include "core/GlobalState.h"
 #include "core/Progress.h"
+#include "tests/support/RecordingDialogs.h"
 
 namespace {
 
@@ -70,6 +72,40 @@ TEST(PollOnce, DiscardsOneWaitingEventAndDispatchesNothing)
     EXPECT_EQ(state.Queue.Take()->Kind, MenuEvent);
     PollOnce(state);  // an empty queue: only Qt's own traffic
     EXPECT_TRUE(state.Queue.Empty());
+}
+
+// During a long operation the activity text is set only when it can be
+// seen: before the window is served, before a box, at the operation's end,
+// and each time to the text of the song handled last.
+TEST(ShowProgress, ADeferredTextShowsAtEachPaintBoxAndEnd)
+{
+    GlobalState state;
+    state.SetStartValues();
+    QLabel activity;
+    RecordingDialogs dialogs;
+    dialogs.ActivityText = &activity;
+    state.Gadgets.ActivityText = &activity;
+    state.Dialogs = &dialogs;
+    ShowProgress(state, QStringLiteral("Add Song: before.mp3"));
+    EXPECT_EQ(activity.text(), "Add Song: before.mp3");  // no operation defers: at once
+    {
+        const DeferredProgressText deferred(state);
+        state.SinceWindowServed.start();  // the window was just served
+        ShowProgress(state, QStringLiteral("Add Song: a.mp3"));
+        ShowProgress(state, QStringLiteral("Add Song: b.mp3"));
+        EXPECT_EQ(activity.text(), "Add Song: before.mp3");
+        PrepareToPaint(state);
+        EXPECT_EQ(activity.text(), "Add Song: b.mp3");
+        ShowProgress(state, QStringLiteral("Skip Song: c.mp3"));
+        ShowMessage(state, QStringLiteral("box"));
+        ASSERT_EQ(dialogs.Messages.size(), 1u);
+        EXPECT_EQ(dialogs.Messages[0].ActivityText, "Skip Song: c.mp3");
+        activity.setText(QStringLiteral("Song: Stop"));
+        PrepareToPaint(state);  // a text is handed over once only
+        EXPECT_EQ(activity.text(), "Song: Stop");
+        ShowProgress(state, QStringLiteral("Add Song: e.mp3"));
+    }
+    EXPECT_EQ(activity.text(), "Add Song: e.mp3");
 }
 
 TEST(DispatchEvent, CloseRequestEndsTheLoopAndOtherKindsDoNot)

@@ -2,6 +2,7 @@
 // from a script and records text drags instead of running them.
 #pragma once
 
+#include <QLabel>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -12,17 +13,19 @@
 struct RecordedMessage {
     QString Title;
     QString Text;
+    QString ActivityText;  // what the watched label showed behind the box
 };
 
 class RecordingDialogs : public Dialogs {
 public:
     void ShowMessage(const QString& title, const QString& text) override
     {
-        Messages.push_back({title, text});
+        Messages.push_back(
+            {title, text, ActivityText != nullptr ? ActivityText->text() : QString()});
     }
     QString AskText(const QString& title, const QString& prompt) override
     {
-        Questions.push_back({title, prompt});
+        Questions.push_back({title, prompt, QString()});
         if (Answers.empty())
             return QString();
         QString answer = Answers.front();
@@ -40,6 +43,8 @@ public:
         return texts;
     }
 
+    // When set, each box records this label's text as it was shown.
+    const QLabel* ActivityText = nullptr;
     std::vector<RecordedMessage> Messages;
     std::vector<RecordedMessage> Questions;
     std::deque<QString> Answers;

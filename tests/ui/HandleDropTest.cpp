@@ -213,10 +213,12 @@ TEST_F(HandleDropTest, NamesThatAreNotUtf8AreRefusedWithAMessage)
     const std::string tree = MakeFolder("tree");
     WriteFile(tree + "ok.mp3", "junk");
     WriteFile(tree + "caf\xE9.mp3", "junk");
+    dialogs.ActivityText = activityText;
     DropFiles(tree);
     EXPECT_EQ(FileNames(state.LibraryList), std::vector<std::string>{"ok.mp3"});
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_TRUE(dialogs.Messages[0].Text.contains(QStringLiteral("UTF-8")));
+    EXPECT_EQ(dialogs.Messages[0].ActivityText, QStringLiteral("Add Song: ok.mp3"));
 
     DropFiles(tree + "caf\xE9.mp3");
     EXPECT_EQ(state.LibraryList.Size(), 1);
