@@ -64,8 +64,7 @@ struct GlobalState {
     QElapsedTimer SinceWindowServed;
     // While a long operation runs (core/Progress.h): its latest progress
     // text, not yet handed to ActivityText, and how many operations defer.
-    QString PendingActivityText;
-    bool ActivityTextPending = false;
+    std::optional<QString> PendingActivityText;
     int32_t ProgressTextDeferrals = 0;
     // What the store does before the window can paint (PollOnce letting Qt
     // run, the main loop's turns, the program's end): commit the insert batch,

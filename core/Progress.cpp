@@ -28,7 +28,6 @@ void ShowProgress(GlobalState& state, const QString& text)
 {
     if (state.ProgressTextDeferrals > 0) {
         state.PendingActivityText = text;
-        state.ActivityTextPending = true;
     } else if (state.Gadgets.ActivityText != nullptr) {
         state.Gadgets.ActivityText->setText(text);
     }
@@ -37,11 +36,11 @@ void ShowProgress(GlobalState& state, const QString& text)
 
 void ShowPendingProgressText(GlobalState& state)
 {
-    if (!state.ActivityTextPending)
+    if (!state.PendingActivityText)
         return;
-    state.ActivityTextPending = false;
     if (state.Gadgets.ActivityText != nullptr)
-        state.Gadgets.ActivityText->setText(state.PendingActivityText);
+        state.Gadgets.ActivityText->setText(*state.PendingActivityText);
+    state.PendingActivityText.reset();
 }
 
 DeferredProgressText::DeferredProgressText(GlobalState& state) : state(state)
