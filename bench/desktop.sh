@@ -7,22 +7,23 @@
 HERE=${HERE:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)}
 . "$HERE/common.sh"
 
-# start_display: a private Xvfb on the first free display from :90; sets DISPLAY
-# and XVFB_PID (the caller stops it).
+# start_display: a private Xvfb on a free display; sets DISPLAY and XVFB_PID
+# (the caller stops it). Xvfb picks the display itself and claims it with its
+# lock file, so benchmarks started at the same moment never share one.
 start_display() {
-    local display
-    for display in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
-    done
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    local numberfile display="" i
+    numberfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
     XVFB_PID=$!
-    export DISPLAY=":$display"
-    local i
-    for i in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X$display" ] && return 0
+    for i in $(seq 1 200); do
+        display=$(tr -dc 0-9 < "$numberfile")
+        [ -n "$display" ] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.05
     done
-    die "Xvfb did not start on :$display"
+    rm -f "$numberfile"
+    [ -n "$display" ] || die "Xvfb did not start"
+    export DISPLAY=":$display"
 }
 
 # library_db DATA_HOME TREE: the database a Tornalux under DATA_HOME finds at
@@ -104,40 +105,60 @@ play_first_song() {
     xdotool mousemove --window "$w" 870 530  # out of the way: no hover effects
 }
 
-# figures PID: "nanoseconds of CPU wake-ups" of all its threads so far (run
-# time from schedstat; voluntary and involuntary context switches).
-figures() {
-    local pid=$1 t ns=0 sw=0 a b c
+# thread_figures PID [PREFIX]: one line per thread of PID, "PREFIX TID
+# nanoseconds switches"
+# (run time from schedstat; voluntary and involuntary context switches).
+thread_figures() {
+    # Plain shell reads: a sample forks nothing, so sampling once a second
+    # costs the measured programs' machine next to nothing.
+    local pid=$1 prefix=${2:+$2 } t ns key value sw
     for t in /proc/"$pid"/task/*; do
-        read -r a _ < "$t/schedstat" 2>/dev/null || continue
-        b=$(awk '/^voluntary_ctxt_switches|^nonvoluntary_ctxt_switches/{s+=$2} END{print s+0}' "$t/status" 2>/dev/null)
-        ns=$((ns + a)); sw=$((sw + ${b:-0}))
+        read -r ns _ < "$t/schedstat" 2>/dev/null || continue
+        sw=0
+        while read -r key value _; do
+            case $key in voluntary_ctxt_switches: | nonvoluntary_ctxt_switches:) sw=$((sw + value)) ;; esac
+        done < "$t/status" 2>/dev/null
+        echo "$prefix${t##*/} $ns $sw"
     done
-    echo "$ns $sw"
 }
 
-# measure SECONDS "LABEL=PID..." ...: samples every PID before and after
+# measure SECONDS "LABEL=PID..." ...: samples every PID once a second over
 # SECONDS and prints, per label, the share of one core and the wake-ups per
 # second. A label may name several pids separated by blanks (a program and
-# its display server), which are added up. Each pid is sampled once per
-# moment, so a program and its sum with its display server agree.
+# its display server), which are added up. Each thread counts from the first
+# sample that saw it (or from zero when it began during the run) to the last
+# one; a thread that ends takes at most its last second with it, and is never
+# counted as a negative.
 measure() {
     local seconds=$1; shift
-    local entry pid
-    declare -A before after
+    local entry pid tick samples
+    samples=$(mktemp)
     local pids=()
     for entry in "$@"; do for pid in ${entry#*=}; do pids+=("$pid"); done; done
-    for pid in "${pids[@]}"; do before[$pid]=$(figures "$pid"); done
-    local load0; load0=$(cut -d' ' -f1-3 /proc/loadavg)
-    sleep "$seconds"
-    for pid in "${pids[@]}"; do after[$pid]=$(figures "$pid"); done
+    local load0 start end
+    load0=$(cut -d' ' -f1-3 /proc/loadavg)
+    start=$(date +%s%N)
+    for tick in $(seq 0 "$seconds"); do
+        [ "$tick" = "$seconds" ] && end=$(date +%s%N)
+        for pid in "${pids[@]}"; do thread_figures "$pid" "$tick $pid"; done >> "$samples"
+        [ "$tick" -lt "$seconds" ] && sleep 1
+    done
+    # Sampling takes time of its own: the rates are over the time it spanned.
+    seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
     echo "  load average: $load0 at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end of $seconds s"
     for entry in "$@"; do
-        local a="" b=""
-        for pid in ${entry#*=}; do a+=" ${before[$pid]}"; b+=" ${after[$pid]}"; done
-        awk -v label="${entry%%=*}" -v s="$seconds" -v a="$a" -v b="$b" 'BEGIN {
-            n = split(a, x, " "); split(b, y, " ")
-            for (k = 1; k <= n; k += 2) { cpu += y[k] - x[k]; sw += y[k + 1] - x[k + 1] }
-            printf "  %-40s %7.3f%% of one core  %8.1f wake-ups/s\n", label, 100 * cpu / 1e9 / s, sw / s }'
+        awk -v label="${entry%%=*}" -v s="$seconds" -v pids=" ${entry#*=} " '
+            index(pids, " " $2 " ") == 0 { next }
+            {
+                key = $2 "/" $3
+                if (!(key in lastNs)) {  # first seen: from zero unless present at the start
+                    lastNs[key] = ($1 == 0) ? $4 : 0
+                    lastSw[key] = ($1 == 0) ? $5 : 0
+                }
+                cpu += $4 - lastNs[key]; sw += $5 - lastSw[key]
+                lastNs[key] = $4; lastSw[key] = $5
+            }
+            END { printf "  %-40s %7.3f%% of one core  %8.1f wake-ups/s\n", label, 100 * cpu / 1e9 / s, sw / s }' "$samples"
     done
+    rm -f "$samples"
 }
