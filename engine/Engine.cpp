@@ -395,6 +395,18 @@ BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value)
     return Succeed<BOOL>(1);
 }
 
+void EngineSetSoundNotice(std::function<void()> notice)
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!Initialized(state)) {
+        state.mixer.SetSoundNotice(std::move(notice));
+        return;
+    }
+    OutputLock outputLock(*state.output);
+    state.mixer.SetSoundNotice(std::move(notice));
+}
+
 DWORD BASS_ChannelGetLevel(DWORD handle)
 {
     auto [lock, state, stream] = LockChannel(handle);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 using DWORD = uint32_t;
 using QWORD = uint64_t;
@@ -104,3 +105,11 @@ BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value);
 // Peak of the last ~20 ms sent out: left in the low 16 bits, right in the
 // high 16 bits, each 0..32768; 0xFFFFFFFF when the channel is not playing.
 DWORD BASS_ChannelGetLevel(DWORD handle);
+
+// Beyond the BASS calls: `notice` is called after each batch of frames the
+// output mixed while at least one stream played in it (not paused, not
+// ended), the batch that sends a stream's last frame included. It runs on
+// the output's thread with the output locked, so it must return at once and
+// call nothing of the engine. Kept across BASS_Init and BASS_Free; an empty
+// function ends it, and once this returns the old notice runs no more.
+void EngineSetSoundNotice(std::function<void()> notice);

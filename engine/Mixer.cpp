@@ -72,6 +72,7 @@ void Mixer::Clear()
 void Mixer::Mix(int16_t* out, size_t frames)
 {
     int32_t sum[BlockFrames * 2];
+    bool sounded = false;
     while (frames > 0) {
         const size_t block = std::min(frames, BlockFrames);
         std::fill(sum, sum + block * 2, 0);
@@ -79,6 +80,7 @@ void Mixer::Mix(int16_t* out, size_t frames)
             if (voice->Ended.load(std::memory_order_relaxed) ||
                 voice->Paused.load(std::memory_order_relaxed))
                 continue;
+            sounded = true;
             // A dry ring with the decoder done means the song's last frame went out.
             const bool finished = voice->DecodeFinished.load(std::memory_order_acquire);
             if (!MixVoice(*voice, sum, block) && finished && voice->Ring.Readable() == 0)
@@ -89,4 +91,6 @@ void Mixer::Mix(int16_t* out, size_t frames)
         out += block * 2;
         frames -= block;
     }
+    if (sounded && soundNotice_)
+        soundNotice_();
 }

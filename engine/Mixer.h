@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,9 +20,14 @@ public:
     void Remove(const Voice* voice);
     void Clear();
     // Fills `frames` interleaved stereo frames; silence where nothing plays.
+    // Then calls the sound notice if a voice took part (it was neither
+    // paused nor ended), also when that voice ran dry or sent its last frame.
     void Mix(int16_t* out, size_t frames);
+    // Set with the output locked, so that no Mix runs meanwhile.
+    void SetSoundNotice(std::function<void()> notice) { soundNotice_ = std::move(notice); }
     const std::vector<std::shared_ptr<Voice>>& Voices() const { return voices_; }
 
 private:
     std::vector<std::shared_ptr<Voice>> voices_;
+    std::function<void()> soundNotice_;
 };

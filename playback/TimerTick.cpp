@@ -2,7 +2,8 @@
 // by player state. It runs a hundred times a second, so it only hands a widget
 // a text or value that differs from what the widget shows: an unchanged
 // display costs no repaint. When nothing it shows can change any more until
-// the next event, it lets the timer rest (core/TickSwitch.h).
+// the next event, or only with the sound the engine sends, it lets the timer
+// rest (core/TickSwitch.h).
 #include "playback/TimerTick.h"
 
 #include <algorithm>
@@ -85,22 +86,36 @@ void ShowPlayingSong(GlobalState& state, SongRecord& record)
     ShowText(state.Gadgets.TimeText, texts.PlayTime(record.PositionSeconds, record.LengthSeconds));
 }
 
-// Whether every further tick would show exactly what this one showed, as
-// long as no other event comes: true in the states whose only text is
-// fixed, and while playing when the current song has ended and is the last
-// one (its end position stays, and an ended stream gives no level, so the
-// meters keep theirs). A song that plays, is paused or waits for data keeps
-// the tick running.
-bool DisplayStandsStill(GlobalState& state)
+// What has to bring the next tick, as long as no other event comes.
+// - Nothing (the next event): in the states whose only text is fixed, and
+//   while playing when the current song has ended and is the last one (its
+//   end position stays, and an ended stream gives no level, so the meters
+//   keep theirs).
+// - The engine's sound: while the current song sounds (playing, or waiting
+//   for its decoder), its position, levels and end move only when the output
+//   sends frames, and each send brings a tick, the one that sends its last
+//   frame included.
+// - The timer: a start still pending, a paused stream, or a song that does
+//   not sound and is not the last (the next tick passes it over).
+TickSource NextTickSource(GlobalState& state)
 {
     if (state.PlayerState != Playing)
-        return true;
+        return TickSource::NextEvent;
     SongList& playlist = state.Playlist;
     const SongRecord* record = playlist.Current();
     if (playlist.Size() == 0 || record == nullptr)
-        return true;
-    return record->StartPending == 0 && playlist.Index() == playlist.Size() - 1 &&
-           BASS_ChannelIsActive(record->Stream) == BASS_ACTIVE_STOPPED;
+        return TickSource::NextEvent;
+    if (record->StartPending != 0)
+        return TickSource::Timer;
+    switch (BASS_ChannelIsActive(record->Stream)) {
+    case BASS_ACTIVE_PLAYING:
+    case BASS_ACTIVE_STALLED:
+        return TickSource::Sound;
+    case BASS_ACTIVE_STOPPED:
+        return playlist.Index() == playlist.Size() - 1 ? TickSource::NextEvent : TickSource::Timer;
+    default:
+        return TickSource::Timer;
+    }
 }
 
 }  // namespace
@@ -137,8 +152,18 @@ void TimerTick(GlobalState& state, const Event& event)
     }
     if (state.AfterTick)
         state.AfterTick();
-    if (DisplayStandsStill(state))
+    switch (NextTickSource(state)) {
+    case TickSource::NextEvent:
         state.Tick.Rest();
+        break;
+    case TickSource::Sound:
+        state.Tick.RestUntilSound();
+        break;
+    case TickSource::Timer:
+        // A tick the engine brought may find that the timer has to take over.
+        state.Tick.Wake();
+        break;
+    }
 }
 
 void UpdateLevelMeters(GlobalState& state, unsigned int stream)

@@ -441,15 +441,12 @@ void MainWindow::SetTabOrder()
 
 void MainWindow::StartTickTimer()
 {
-    // The tick lets its timer rest while the display stands still, and any
-    // other event starts it again (core/TickSwitch.h).
-    state_.Tick.Attach([this](bool run) { RunTickTimer(run); });
-    RunTickTimer(state_.Tick.Running());
-}
-
-void MainWindow::RunTickTimer(bool run)
-{
-    tickTimer_->Run(run);
+    // The tick lets its timer rest while the display stands still or only
+    // the engine's sound moves it, and any other event starts it again
+    // (core/TickSwitch.h).
+    tickTimer_->ListenToSound();
+    state_.Tick.Attach([this](TickSource source) { tickTimer_->Use(source); });
+    tickTimer_->Use(state_.Tick.Source());
 }
 
 bool MainWindow::TickTimerRuns() const

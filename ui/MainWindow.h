@@ -24,7 +24,7 @@ public:
     // The status bar and all other gadgets, reading Volume and Pan; Tab then
     // goes through them as they stand on the screen.
     void BuildGadgets();
-    void StartTickTimer();  // timer 123, every 10 ms while state.Tick runs
+    void StartTickTimer();  // timer 123: every 10 ms, or on sound, as state.Tick says
     bool TickTimerRuns() const;
     void BuildMenu();
 
@@ -33,7 +33,6 @@ protected:
 
 private:
     void SetTabOrder();
-    void RunTickTimer(bool run);
 
     GlobalState& state_;
     TickTimer* tickTimer_;

@@ -1,7 +1,11 @@
 // Song ends seen by the tick, the order of the playlist, and the random pick.
+#include <atomic>
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "engine/ManualOutput.h"
 #include "playback/NextSong.h"
 #include "playback/PlaybackControl.h"
 #include "tests/playback/PlayerFixture.h"
@@ -105,6 +109,49 @@ TEST_F(NextSong, UnplayableSongsAreReportedAndSkippedOnePerTick)
     EXPECT_TRUE(playlistView->IsRowSelected(3));
     for (const QString& text : dialogs.Texts())
         EXPECT_EQ(text, QStringLiteral("Error: invalid handle"));
+}
+
+// While a song sounds the timer rests and the engine's sends bring the
+// ticks. Output time passes in steps of 10 ms; after each step a tick comes
+// only as the window's tick sources would give it. Every end is still
+// found: the first song's last frame goes out exactly at the end of a step
+// (it ends in the next, which sends nothing of it), an unplayable song is
+// passed over by the timer, and after the last song everything rests.
+TEST_F(NextSong, TicksBroughtByTheSoundFindEveryEnd)
+{
+    std::atomic<bool> sent{false};
+    EngineSetSoundNotice([&sent] { sent = true; });
+    AddSong("a.wav", 0.2);  // 8820 frames: twenty steps of 441
+    AddUnplayableSong("b.wav");
+    AddSong("c.wav", 0.25);
+    StartPlaylistSong(state, 0);
+    Tick();
+    EXPECT_EQ(state.Tick.Source(), TickSource::Sound);
+
+    std::map<TickSource, int> ticks;
+    std::vector<int32_t> played;
+    for (int step = 0; step < 100; ++step) {
+        EngineRenderManual(441);
+        const bool brought = sent.exchange(false);
+        const TickSource source = state.Tick.Source();
+        if (source == TickSource::Timer || (source == TickSource::Sound && brought)) {
+            ++ticks[source];
+            Tick();
+            if (played.empty() || played.back() != state.PlayingIndex)
+                played.push_back(state.PlayingIndex);
+        }
+    }
+    EngineSetSoundNotice(nullptr);
+
+    EXPECT_EQ(played, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(dialogs.Messages.size(), 3u);  // b's start, reported once
+    EXPECT_GT(ticks[TickSource::Sound], 40);
+    EXPECT_EQ(ticks[TickSource::Timer], 1);  // the one that passed b over
+    EXPECT_EQ(state.Tick.Source(), TickSource::NextEvent);
+    EXPECT_EQ(state.PlayerState, Playing);
+    EXPECT_EQ(ActivityText(), QStringLiteral("Song: c.wav"));
+    EXPECT_EQ(TimeText(), QStringLiteral("PlayTime:0:0:0 | Total PlayTime:0:0:0"));
+    EXPECT_EQ(Position(2), BASS_ChannelGetLength(Song(2).Stream, BASS_POS_BYTE));
 }
 
 TEST_F(NextSong, NoEndCheckUnlessPlaying)

@@ -1,9 +1,11 @@
 // The tick rests while the display stands still (nothing plays, or the last
-// song has ended) and wakes with the next event. Resting must change nothing
-// a user can see: the road of the end-to-end test, with idle stretches and
-// commands given from every idle state, is driven twice through the built
-// window, once with a tick every 50 ms of audio and once with the tick only
-// while it runs, and what the window shows is compared after every step.
+// song has ended) and wakes with the next event; while a song sounds, its
+// timer rests too and the engine's sends bring the ticks. Resting must
+// change nothing a user can see: the road of the end-to-end test, with idle
+// stretches and commands given from every idle state, is driven twice
+// through the built window, once with a tick every 50 ms of audio and once
+// with a tick only when the tick switch's source gives one, and what the
+// window shows is compared after every step.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QScrollBar>
 #include <QSlider>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -28,6 +31,7 @@
 #include "core/ProductNames.h"
 #include "engine/Engine.h"
 #include "engine/ManualOutput.h"
+#include "playback/PlaybackControl.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
 #include "tests/support/AudioFixtures.h"
@@ -85,7 +89,9 @@ public:
         state.SetStartValues();
         state.Random.seed(11);
         window = OpenRealWindow(state);
+        EngineSetSoundNotice([this] { soundSent_ = true; });
     }
+    ~Road() { EngineSetSoundNotice(nullptr); }
 
     void Drive()
     {
@@ -185,6 +191,7 @@ public:
 
     std::vector<Shown> Screens;
     std::map<int, int> SkippedTicks;  // by PlayerState: ticks the timer did not give
+    int SoundTicks = 0;               // ticks the engine's sends gave while the timer rested
     RecordingDialogs dialogs;
     GlobalState state;
     std::unique_ptr<MainWindow> window;
@@ -249,11 +256,16 @@ private:
         state.Gadgets.PositionBar->setValue(seconds);
         Gadget(PositionBarId);
     }
-    // A tick as the 10 ms timer gives it: always without resting, and with
-    // resting only while the tick switch runs.
+    // A tick as the window's sources give it: always without resting; with
+    // resting while the timer runs, or after the engine sent sound while
+    // the switch waits for it.
     void Tick()
     {
+        const bool sounded = soundSent_.exchange(false);
         if (!resting_ || state.Tick.Running()) {
+            Send(TickEvent());
+        } else if (sounded && state.Tick.Source() == TickSource::Sound) {
+            ++SoundTicks;
             Send(TickEvent());
         } else {
             ++SkippedTicks[state.PlayerState];
@@ -273,12 +285,13 @@ private:
 
     std::string music_;
     bool resting_;
+    std::atomic<bool> soundSent_{false};
 };
 
 class TickRest : public ::testing::Test {
 protected:
     // The road from a fresh engine, library and music folder.
-    static std::vector<Shown> Run(bool resting, std::map<int, int>& skipped)
+    static std::vector<Shown> Run(bool resting, std::map<int, int>& skipped, int& soundTicks)
     {
         TempFolder music;
         WriteSongs(music);
@@ -290,6 +303,7 @@ protected:
             road.Drive();
             screens = std::move(road.Screens);
             skipped = road.SkippedTicks;
+            soundTicks = road.SoundTicks;
         }
         BASS_Free();
         return screens;
@@ -318,9 +332,13 @@ protected:
 TEST_F(TickRest, TheWindowShowsTheSameWithAndWithoutResting)
 {
     std::map<int, int> neverSkipped, skipped;
-    const std::vector<Shown> always = Run(false, neverSkipped);
-    const std::vector<Shown> resting = Run(true, skipped);
+    int neverBySound = 0, bySound = 0;
+    const std::vector<Shown> always = Run(false, neverSkipped, neverBySound);
+    const std::vector<Shown> resting = Run(true, skipped, bySound);
     EXPECT_TRUE(neverSkipped.empty());
+    EXPECT_EQ(neverBySound, 0);
+    // Most ticks while playing came from the sound, not from the timer.
+    EXPECT_GT(bySound, 100);
     // Each idle state let the tick rest, the ended last song included.
     for (int state : {NoSongLoaded, Stopped, Paused, Playing})
         EXPECT_GT(skipped[state], 3) << "PlayerState " << state;
@@ -377,6 +395,39 @@ TEST_F(TickRest, TheWindowTimerStopsWhileRestingAndStartsWithTheNextEvent)
         EXPECT_TRUE(window.TickTimerRuns());
         EXPECT_EQ(loop(10000, true), 1);
         EXPECT_FALSE(window.TickTimerRuns());  // and rests again
+
+        // While a song sounds the timer rests as well, and each batch of
+        // frames the engine sends brings one tick, also when the main loop
+        // was waiting.
+        TempFolder music;
+        WriteWavFile(music.Path() + "a.wav", OutputRate, 2, 2.0);
+        SongRecord& song = *state.Playlist.Add();
+        song.FileName = "a.wav";
+        song.FolderPath = music.Path();
+        song.LengthSeconds = 2;
+        song.Stream = BASS_StreamCreateFile(0, song.FullPath().c_str(), 0, 0, 0);
+        ASSERT_NE(song.Stream, 0u);
+        StartPlaylistSong(state, 0);
+        DispatchEvent(state, volume);
+        EXPECT_EQ(loop(10000, true), 1);
+        EXPECT_EQ(state.Tick.Source(), TickSource::Sound);
+        EXPECT_FALSE(window.TickTimerRuns());
+        EXPECT_EQ(loop(300, false), 0);
+        for (int batch = 0; batch < 3; ++batch) {
+            EngineRenderManual(2048);
+            EXPECT_EQ(loop(10000, true), 1);
+        }
+        EngineRenderManual(2048);
+        EngineRenderManual(2048);  // one tick for both: it had not looked yet
+        EXPECT_EQ(loop(300, false), 1);
+        EXPECT_EQ(state.Gadgets.ActivityText->text(), "Song: a.wav");
+        EXPECT_EQ(state.Gadgets.TimeText->text(), "PlayTime:0:0:0 | Total PlayTime:0:0:2");
+        EXPECT_EQ(state.Gadgets.PositionBar->value(), 0);
+        EngineRenderManual(OutputRate);
+        EXPECT_EQ(loop(10000, true), 1);
+        EXPECT_EQ(state.Gadgets.PositionBar->value(), 1);
+        EXPECT_FALSE(window.TickTimerRuns());
+        StopPlaylistSong(state);
     }
     EXPECT_FALSE(state.Tick.Running());
     state.Tick.Wake();  // the window is gone: nothing left to start
