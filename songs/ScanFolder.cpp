@@ -1,6 +1,7 @@
 // The folder scan: every song file of the tree in the walk's order
 // (songs/SongFileWalk.h), skipped when the list has its name already,
-// added otherwise. A worker probes the files a little ahead of the scan.
+// added otherwise. A worker walks the tree and probes the files a little
+// ahead of the scan (songs/ScanPrefetch.h).
 #include "songs/ScanFolder.h"
 
 #include <QString>
@@ -25,23 +26,29 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
     ScanPrefetch ahead(folderPath, items);
     const DeferredProgressText deferred(state);
     int unreadableNames = 0;
-    WalkSongFiles(folderPath, items, [&](const std::string& folder, const std::string& name) {
-        const std::string path = folder + name;
+    const auto handle = [&](const ScanPrefetch::SongFile& file) {
         // A name that is not UTF-8 could be neither shown, nor stored, nor
         // found again at the next start: it is left out and counted.
-        if (!IsValidUtf8(path)) {
+        if (!file.ValidName) {
             ++unreadableNames;
-            return true;
+            return;
         }
-        std::optional<ProbeResult> probed = ahead.Next(path);
-        if (index.HasFileName(name)) {
-            ShowProgress(state, QStringLiteral("Skip Song: ") + QString::fromStdString(name));
-            return true;
+        if (index.HasFileName(file.Name)) {
+            ShowProgress(state, QStringLiteral("Skip Song: ") + QString::fromStdString(file.Name));
+            return;
         }
-        AddSong(state, list, folder, name, FileExtension(name), *state.Gadgets.LibraryView.Seam(),
-                0, true, true, probed ? &*probed : nullptr);
-        return true;
-    });
+        AddSong(state, list, file.Folder, file.Name, FileExtension(file.Name),
+                *state.Gadgets.LibraryView.Seam(), 0, true, true, ahead.UsableProbe(file));
+    };
+    if (ahead.Running()) {
+        while (const std::optional<ScanPrefetch::SongFile> file = ahead.Next())
+            handle(*file);
+    } else {
+        WalkSongFiles(folderPath, items, [&](const std::string& folder, const std::string& name) {
+            handle({folder, name, IsValidUtf8(folder + name), {}});
+            return true;
+        });
+    }
     if (unreadableNames > 0)
         ShowMessage(state, QStringLiteral("%1 song file(s) were not added: their names are not "
                                           "valid UTF-8 text. Rename them and drop them again.")

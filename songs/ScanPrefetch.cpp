@@ -1,6 +1,8 @@
-// The probing worker of a folder scan and the hand-over of its probes.
+// The walking and probing worker of a folder scan and the hand-over of its
+// song files.
 #include "songs/ScanPrefetch.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -14,7 +16,7 @@ ScanPrefetch::ScanPrefetch(const std::string& folderPath, std::vector<std::strin
             Work(folderPath, extensions);
         });
     } catch (const std::system_error&) {
-        // Out of threads: the scan probes every file itself.
+        // Out of threads: the scan walks and probes by itself.
     }
 }
 
@@ -29,32 +31,51 @@ ScanPrefetch::~ScanPrefetch()
         thread_.join();
 }
 
+bool ScanPrefetch::ProbeOne(std::unique_lock<std::mutex>& lock)
+{
+    // Files the scan has taken are its own to probe; names that are not
+    // UTF-8 are left out by the scan.
+    probeNext_ = std::max(probeNext_, passed_);
+    while (probeNext_ < walked_ && !slots_[probeNext_ - passed_].ValidName)
+        ++probeNext_;
+    if (stop_ || probeNext_ >= walked_)
+        return false;
+    const std::size_t mine = probeNext_++;
+    const std::string path = slots_[mine - passed_].Folder + slots_[mine - passed_].Name;
+    lock.unlock();
+    ProbedFile probed = ProbeAhead(path);
+    lock.lock();
+    if (mine >= passed_)
+        slots_[mine - passed_].Probed = std::move(probed);
+    return true;
+}
+
 void ScanPrefetch::Work(const std::string& folderPath, const std::vector<std::string>& extensions)
 {
-    std::size_t place = 0;
     WalkSongFiles(folderPath, extensions, [&](const std::string& folder, const std::string& name) {
-        const std::string path = folder + name;
-        if (!IsValidUtf8(path))
-            return true;  // the scan leaves it out without asking for it
-        const std::size_t mine = place++;
-        {
-            std::unique_lock lock(mutex_);
-            atLimit_ = mine >= passed_ + Ahead;
-            if (atLimit_)
-                changed_.notify_all();
-            changed_.wait(lock, [&] { return stop_ || mine < passed_ + Ahead; });
-            if (stop_)
-                return false;
-            if (mine < passed_)
-                return true;  // the scan got there first
+        SongFile file{folder, name, IsValidUtf8(folder + name), {}};
+        std::unique_lock lock(mutex_);
+        // As far ahead as it may go: the probes catch up, then the walk
+        // waits for the scan.
+        while (!stop_ && walked_ >= passed_ + Ahead) {
+            if (ProbeOne(lock))
+                continue;
+            atLimit_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return stop_ || walked_ < passed_ + Ahead; });
         }
-        Probed probed{path, ProbeAhead(path)};
-        const std::lock_guard lock(mutex_);
-        if (mine >= passed_)
-            ready_.emplace(mine, std::move(probed));
+        if (stop_)
+            return false;
+        slots_.push_back(std::move(file));
+        ++walked_;
+        changed_.notify_all();
+        while (walked_ > std::max(probeNext_, passed_) + WalkLead && ProbeOne(lock)) {
+        }
         return !stop_;
     });
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    while (ProbeOne(lock)) {
+    }
     done_ = true;
     changed_.notify_all();
 }
@@ -65,23 +86,28 @@ void ScanPrefetch::WaitUntilAhead()
     changed_.wait(lock, [&] { return done_ || atLimit_ || !thread_.joinable(); });
 }
 
-std::optional<ProbeResult> ScanPrefetch::Next(const std::string& path)
+std::optional<ScanPrefetch::SongFile> ScanPrefetch::Next()
 {
-    std::optional<ProbedFile> file;
+    if (!Running())
+        return std::nullopt;
+    std::optional<SongFile> file;
     {
-        const std::lock_guard lock(mutex_);
-        const std::size_t place = passed_++;
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return passed_ < walked_ || done_; });
+        if (passed_ == walked_)
+            return std::nullopt;
+        file = std::move(slots_.front());
+        slots_.pop_front();
+        ++passed_;
         atLimit_ = false;  // the limit moved on with the scan
-        // Places before this one can no longer be asked for.
-        ready_.erase(ready_.begin(), ready_.lower_bound(place));
-        if (auto found = ready_.find(place); found != ready_.end()) {
-            if (found->second.Path == path)
-                file = std::move(found->second.File);
-            ready_.erase(found);
-        }
     }
     changed_.notify_all();
-    if (!file || !file->Probed || !StillAsStamped(path, file->Stamp))
-        return std::nullopt;
-    return std::move(file->Result);
+    return file;
+}
+
+const ProbeResult* ScanPrefetch::UsableProbe(const SongFile& file) const
+{
+    if (!file.Probed.Probed || !StillAsStamped(file.Folder + file.Name, file.Probed.Stamp))
+        return nullptr;
+    return &file.Probed.Result;
 }

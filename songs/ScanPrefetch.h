@@ -1,15 +1,16 @@
-// The song files of a folder scan probed ahead on a worker thread: it walks
-// the tree in the scan's own order (WalkSongFiles) and probes each song file
-// a little before the scan reaches it, so that opening and reading the files
-// overlaps with storing and showing the songs. The scan itself is unchanged
-// (same songs, same order, same rules and messages); it only takes each
-// song's probe from here instead of reading the file again, and only while
-// the file is still the one that was probed.
+// The walk of a folder scan and the probes of its song files, both made on a
+// worker thread: it walks the tree in the scan's own order (WalkSongFiles),
+// hands each song file to the scan in that order, and probes each a little
+// before the scan reaches it, so that listing folders and opening and
+// reading files overlap with storing and showing the songs. The scan itself
+// is unchanged (same songs, same order, same rules and messages); it takes
+// the walk from here instead of walking again, and each song's probe only
+// while the file is still the one that was probed.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
-#include <map>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,8 +21,19 @@
 
 class ScanPrefetch {
 public:
-    // How many song files the worker may probe ahead of the scan.
+    // How many song files the walk may run ahead of the scan.
     static constexpr std::size_t Ahead = 256;
+    // How many song files the walk runs ahead of the probes, so that the
+    // scan finds the next file walked even while the worker is reading.
+    static constexpr std::size_t WalkLead = 32;
+
+    // One song file of the walk, as the scan meets it.
+    struct SongFile {
+        std::string Folder;  // ends in '/'
+        std::string Name;
+        bool ValidName = false;  // the path is UTF-8 text
+        ProbedFile Probed;       // Probed false: the worker did not get to it
+    };
 
     // Starts walking `folderPath` for files with one of `extensions`.
     ScanPrefetch(const std::string& folderPath, std::vector<std::string> extensions);
@@ -30,30 +42,37 @@ public:
     ScanPrefetch(const ScanPrefetch&) = delete;
     ScanPrefetch& operator=(const ScanPrefetch&) = delete;
 
-    // For each song file with a UTF-8 name the scan meets, in its order,
-    // whether it adds the song or skips it: the probe of `path` when the
-    // worker has it and the file is still as it was then; nothing otherwise,
-    // and the caller probes the file itself. From one thread only.
-    std::optional<ProbeResult> Next(const std::string& path);
+    // False when no worker could be started: the scan then walks and probes
+    // by itself.
+    bool Running() const { return thread_.joinable(); }
 
-    // Waits until the worker has walked the whole tree or is as far ahead
-    // as it may go (tests use it to know what Next finds).
+    // The next song file of the walk, whether the scan adds it or skips it;
+    // nothing once the walk is over (or no worker runs). Waits for the
+    // worker when it has not walked that far yet. From one thread only.
+    std::optional<SongFile> Next();
+
+    // The worker's probe of `file` while the file is still as it was then;
+    // nullptr otherwise, and the caller probes the file itself.
+    const ProbeResult* UsableProbe(const SongFile& file) const;
+
+    // Waits until the worker has walked and probed the whole tree or is as
+    // far ahead as it may go (tests use it to know what Next finds).
     void WaitUntilAhead();
 
 private:
-    struct Probed {
-        std::string Path;
-        ProbedFile File;
-    };
-
     void Work(const std::string& folderPath, const std::vector<std::string>& extensions);
+    // Probes the first walked file the scan has not passed yet; false when
+    // there is none or the worker is to stop.
+    bool ProbeOne(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::size_t passed_ = 0;  // song files the scan has gone past
+    std::size_t passed_ = 0;     // song files the scan has taken
+    std::size_t walked_ = 0;     // song files the worker has walked
+    std::size_t probeNext_ = 0;  // the next file the worker probes
     bool stop_ = false;
-    bool atLimit_ = false;                 // the worker waits for the scan to go on
-    bool done_ = false;                    // the worker has walked the whole tree
-    std::map<std::size_t, Probed> ready_;  // by the song file's place in the walk
+    bool atLimit_ = false;        // the worker waits for the scan to go on
+    bool done_ = false;           // the worker has walked and probed the whole tree
+    std::deque<SongFile> slots_;  // walked, not taken yet: places passed_ .. walked_ - 1
     std::thread thread_;
 };

@@ -1,6 +1,7 @@
-// A folder scan's probes made ahead on a worker: handed over in the scan's
-// order and equal to the probe the scan would make itself; a file changed
-// since, or a path the walk did not have there, is probed again by the scan.
+// A folder scan's walk and probes made ahead on a worker: the song files
+// handed over in the walk's order, each probe equal to the one the scan
+// would make itself; a file changed or removed since is probed again by the
+// scan.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,33 +50,59 @@ void ExpectSameProbe(const ProbeResult& got, const std::string& path)
     EXPECT_EQ(got.HasId3v1, want.HasId3v1) << path;
 }
 
-TEST_F(ScanPrefetchTest, HandsOverEachProbeInTheScansOrder)
+// Everything the worker hands over, in order.
+std::vector<ScanPrefetch::SongFile> TakeAll(ScanPrefetch& ahead)
 {
-    const std::vector<std::string> paths = SongPaths();
-    ASSERT_EQ(paths, (std::vector<std::string>{tree / "a.wav", tree / "b album/01.WAV",
-                                               tree / "b album/02.wav", tree / "c.wav"}));
-    ScanPrefetch ahead(tree.Path(), SplitExtensions("mp3,wav"));
-    ahead.WaitUntilAhead();
-    for (const std::string& path : paths) {
-        const std::optional<ProbeResult> probed = ahead.Next(path);
-        ASSERT_TRUE(probed.has_value()) << path;
-        ExpectSameProbe(*probed, path);
-    }
-    EXPECT_FALSE(ahead.Next(tree / "d.wav").has_value());  // past the end of the walk
+    std::vector<ScanPrefetch::SongFile> files;
+    while (std::optional<ScanPrefetch::SongFile> file = ahead.Next())
+        files.push_back(std::move(*file));
+    return files;
 }
 
-TEST_F(ScanPrefetchTest, ChangedFilesAndOtherPathsAreProbedByTheScan)
+TEST_F(ScanPrefetchTest, HandsOverTheWalksSongFilesInItsOrderWithTheirProbes)
+{
+    WriteFile(tree / "b album/03 \xff.wav", MakeWav(8000, 1, 0.5));  // not UTF-8
+    const std::vector<std::string> paths = SongPaths();
+    ASSERT_EQ(paths, (std::vector<std::string>{tree / "a.wav", tree / "b album/01.WAV",
+                                               tree / "b album/02.wav",
+                                               tree / "b album/03 \xff.wav", tree / "c.wav"}));
+    ScanPrefetch ahead(tree.Path(), SplitExtensions("mp3,wav"));
+    ASSERT_TRUE(ahead.Running());
+    ahead.WaitUntilAhead();
+    const std::vector<ScanPrefetch::SongFile> files = TakeAll(ahead);
+    ASSERT_EQ(files.size(), paths.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const ScanPrefetch::SongFile& file = files[i];
+        EXPECT_EQ(file.Folder + file.Name, paths[i]);
+        EXPECT_EQ(file.Folder.back(), '/');
+        if (i == 3) {
+            // Handed over so that the scan can count it, never opened.
+            EXPECT_FALSE(file.ValidName);
+            EXPECT_FALSE(file.Probed.Probed);
+            continue;
+        }
+        EXPECT_TRUE(file.ValidName) << paths[i];
+        const ProbeResult* probed = ahead.UsableProbe(file);
+        ASSERT_NE(probed, nullptr) << paths[i];
+        ExpectSameProbe(*probed, paths[i]);
+    }
+    EXPECT_FALSE(ahead.Next().has_value());  // the walk is over
+}
+
+TEST_F(ScanPrefetchTest, FilesChangedOrRemovedSinceTheirProbeAreProbedByTheScan)
 {
     ScanPrefetch ahead(tree.Path(), SplitExtensions("wav"));
     ahead.WaitUntilAhead();
-    // Rewritten after the worker read it: its probe is stale.
+    // Rewritten, or gone, after the worker read them: their probes are stale.
     WriteFile(tree / "a.wav", MakeWav(44100, 2, 2.0));
-    EXPECT_FALSE(ahead.Next(tree / "a.wav").has_value());
-    // Not the file the walk had in this place.
-    EXPECT_FALSE(ahead.Next(tree / "elsewhere.wav").has_value());
-    // The places after it are unaffected.
-    const std::optional<ProbeResult> probed = ahead.Next(tree / "b album/02.wav");
-    ASSERT_TRUE(probed.has_value());
+    std::filesystem::remove(tree / "b album/01.WAV");
+    const std::vector<ScanPrefetch::SongFile> files = TakeAll(ahead);
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_EQ(ahead.UsableProbe(files[0]), nullptr);
+    EXPECT_EQ(ahead.UsableProbe(files[1]), nullptr);
+    // The others are unaffected.
+    const ProbeResult* probed = ahead.UsableProbe(files[2]);
+    ASSERT_NE(probed, nullptr);
     ExpectSameProbe(*probed, tree / "b album/02.wav");
 }
 
@@ -86,15 +113,21 @@ TEST_F(ScanPrefetchTest, TheWorkerStaysAFewFilesAheadOfTheScan)
         WriteFile(tree / ("many/" + std::to_string(1000 + i) + ".wav"), "");
     ScanPrefetch ahead(tree / "many", SplitExtensions("wav"));
     ahead.WaitUntilAhead();
-    // The scan skips the first ones; the last ones are probed once it nears them.
-    for (std::size_t i = 0; i + 1 < ScanPrefetch::Ahead + 20; ++i)
-        ahead.Next(tree / ("many/" + std::to_string(1000 + i) + ".wav"));
-    const std::string last =
-        tree / ("many/" + std::to_string(1000 + ScanPrefetch::Ahead + 19) + ".wav");
+    // The scan takes the first ones; the last ones are walked and probed
+    // once it nears them.
+    for (std::size_t i = 0; i + 1 < ScanPrefetch::Ahead + 20; ++i) {
+        const std::optional<ScanPrefetch::SongFile> file = ahead.Next();
+        ASSERT_TRUE(file.has_value());
+        EXPECT_EQ(file->Name, std::to_string(1000 + i) + ".wav");
+    }
     ahead.WaitUntilAhead();
-    const std::optional<ProbeResult> probed = ahead.Next(last);
-    ASSERT_TRUE(probed.has_value());
+    const std::optional<ScanPrefetch::SongFile> last = ahead.Next();
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->Name, std::to_string(1000 + ScanPrefetch::Ahead + 19) + ".wav");
+    const ProbeResult* probed = ahead.UsableProbe(*last);
+    ASSERT_NE(probed, nullptr);
     EXPECT_NE(probed->ErrorCode, 0);  // an empty file is no song
+    EXPECT_FALSE(ahead.Next().has_value());
 }
 
 }  // namespace
