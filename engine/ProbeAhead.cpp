@@ -16,8 +16,12 @@ int64_t Nanoseconds(const timespec& time)
 
 FileStamp StampOf(const struct stat& info)
 {
-    return {info.st_dev, info.st_ino, static_cast<int64_t>(info.st_size), Nanoseconds(info.st_mtim),
-            Nanoseconds(info.st_ctim)};
+    return {info.st_dev,
+            info.st_ino,
+            static_cast<int64_t>(info.st_size),
+            Nanoseconds(info.st_mtim),
+            Nanoseconds(info.st_ctim),
+            static_cast<uint64_t>(info.st_nlink)};
 }
 
 bool Stamp(const std::string& path, FileStamp& stamp)

@@ -19,6 +19,7 @@ struct FileStamp {
     int64_t Size = 0;
     int64_t ModifiedNs = 0;
     int64_t ChangedNs = 0;
+    uint64_t Links = 0;  // names the file has; a new one changes ChangedNs too
     bool operator==(const FileStamp&) const = default;
 };
 

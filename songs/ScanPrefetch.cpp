@@ -6,15 +6,13 @@
 #include <system_error>
 #include <utility>
 
-#include "songs/SongFileWalk.h"
 #include "songs/TagText.h"
 
 ScanPrefetch::ScanPrefetch(const std::string& folderPath, std::vector<std::string> extensions)
+    : walk_(folderPath, std::move(extensions)), watch_(folderPath)
 {
     try {
-        thread_ = std::thread([this, folderPath, extensions = std::move(extensions)] {
-            Work(folderPath, extensions);
-        });
+        thread_ = std::thread([this] { Work(); });
     } catch (const std::system_error&) {
         // Out of threads: the scan walks and probes by itself.
     }
@@ -31,6 +29,23 @@ ScanPrefetch::~ScanPrefetch()
         thread_.join();
 }
 
+bool ScanPrefetch::WalkOne(SongFile& file)
+{
+    if (walkOver_)
+        return false;
+    std::optional<WalkedSongFile> walked = walk_.Next();
+    if (!walked) {
+        walkOver_ = true;
+        return false;
+    }
+    file.ValidName = IsValidUtf8(walked->Folder) && IsValidUtf8(walked->Name);
+    file.Watched = walked->Plain;  // until the worker has watched its folder
+    file.Folder = std::move(walked->Folder);
+    file.Name = std::move(walked->Name);
+    ++walked_;
+    return true;
+}
+
 bool ScanPrefetch::ProbeOne(std::unique_lock<std::mutex>& lock)
 {
     // Files the scan has taken are its own to probe; names that are not
@@ -41,39 +56,47 @@ bool ScanPrefetch::ProbeOne(std::unique_lock<std::mutex>& lock)
     if (stop_ || probeNext_ >= walked_)
         return false;
     const std::size_t mine = probeNext_++;
-    const std::string path = slots_[mine - passed_].Folder + slots_[mine - passed_].Name;
+    const SongFile& slot = slots_[mine - passed_];
+    const std::string folder = slot.Folder;
+    const std::string path = folder + slot.Name;
+    const bool plain = slot.Watched;
     lock.unlock();
+    // The watch goes on before the file is opened: any change from then on
+    // is heard of.
+    const bool watched = plain && watch_.WatchFolder(folder);
     ProbedFile probed = ProbeAhead(path);
     lock.lock();
-    if (mine >= passed_)
-        slots_[mine - passed_].Probed = std::move(probed);
+    if (mine >= passed_) {
+        SongFile& file = slots_[mine - passed_];
+        // Another name of the file may be written in a folder not watched.
+        file.Watched = watched && probed.Stamp.Links == 1;
+        file.Probed = std::move(probed);
+    }
     return true;
 }
 
-void ScanPrefetch::Work(const std::string& folderPath, const std::vector<std::string>& extensions)
+void ScanPrefetch::Work()
 {
-    WalkSongFiles(folderPath, extensions, [&](const std::string& folder, const std::string& name) {
-        SongFile file{folder, name, IsValidUtf8(folder + name), {}};
-        std::unique_lock lock(mutex_);
-        // As far ahead as it may go: the probes catch up, then the walk
-        // waits for the scan.
-        while (!stop_ && walked_ >= passed_ + Ahead) {
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+        if (walked_ >= passed_ + Ahead) {
+            // As far ahead as it may go: the probes catch up, then the walk
+            // waits for the scan.
             if (ProbeOne(lock))
                 continue;
             atLimit_ = true;
             changed_.notify_all();
             changed_.wait(lock, [&] { return stop_ || walked_ < passed_ + Ahead; });
+            continue;
         }
-        if (stop_)
-            return false;
+        // The walk keeps a little ahead of the probes.
+        if (walked_ > std::max(probeNext_, passed_) + WalkLead && ProbeOne(lock))
+            continue;
+        SongFile file;
+        if (!WalkOne(file))
+            break;
         slots_.push_back(std::move(file));
-        ++walked_;
-        changed_.notify_all();
-        while (walked_ > std::max(probeNext_, passed_) + WalkLead && ProbeOne(lock)) {
-        }
-        return !stop_;
-    });
-    std::unique_lock lock(mutex_);
+    }
     while (ProbeOne(lock)) {
     }
     done_ = true;
@@ -90,14 +113,16 @@ std::optional<ScanPrefetch::SongFile> ScanPrefetch::Next()
 {
     if (!Running())
         return std::nullopt;
-    std::optional<SongFile> file;
+    std::optional<SongFile> file(std::in_place);
     {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return passed_ < walked_ || done_; });
-        if (passed_ == walked_)
+        const std::lock_guard lock(mutex_);
+        if (passed_ < walked_) {
+            *file = std::move(slots_.front());
+            slots_.pop_front();
+        } else if (!WalkOne(*file)) {
+            // The worker is behind: the scan walks on by itself.
             return std::nullopt;
-        file = std::move(slots_.front());
-        slots_.pop_front();
+        }
         ++passed_;
         atLimit_ = false;  // the limit moved on with the scan
     }
@@ -105,9 +130,12 @@ std::optional<ScanPrefetch::SongFile> ScanPrefetch::Next()
     return file;
 }
 
-const ProbeResult* ScanPrefetch::UsableProbe(const SongFile& file) const
+const ProbeResult* ScanPrefetch::UsableProbe(const SongFile& file)
 {
-    if (!file.Probed.Probed || !StillAsStamped(file.Folder + file.Name, file.Probed.Stamp))
+    if (!file.Probed.Probed)
+        return nullptr;
+    if (!(file.Watched && watch_.NothingChanged()) &&
+        !StillAsStamped(file.Folder + file.Name, file.Probed.Stamp))
         return nullptr;
     return &file.Probed.Result;
 }

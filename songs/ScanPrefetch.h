@@ -1,11 +1,13 @@
-// The walk of a folder scan and the probes of its song files, both made on a
-// worker thread: it walks the tree in the scan's own order (WalkSongFiles),
+// The walk of a folder scan and the probes of its song files, made on a
+// worker thread: it walks the tree in the scan's own order (SongFileWalk),
 // hands each song file to the scan in that order, and probes each a little
 // before the scan reaches it, so that listing folders and opening and
 // reading files overlap with storing and showing the songs. The scan itself
 // is unchanged (same songs, same order, same rules and messages); it takes
 // the walk from here instead of walking again, and each song's probe only
-// while the file is still the one that was probed.
+// while the file is still the one that was probed. When the worker falls
+// behind (a busy machine), the scan walks on by itself in the same walk and
+// probes those files itself instead of waiting.
 #pragma once
 
 #include <condition_variable>
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include "engine/ProbeAhead.h"
+#include "songs/SongFileWalk.h"
+#include "songs/TreeWatch.h"
 
 class ScanPrefetch {
 public:
@@ -33,6 +37,7 @@ public:
         std::string Name;
         bool ValidName = false;  // the path is UTF-8 text
         ProbedFile Probed;       // Probed false: the worker did not get to it
+        bool Watched = false;    // the probe was made under the tree's watch
     };
 
     // Starts walking `folderPath` for files with one of `extensions`.
@@ -47,20 +52,22 @@ public:
     bool Running() const { return thread_.joinable(); }
 
     // The next song file of the walk, whether the scan adds it or skips it;
-    // nothing once the walk is over (or no worker runs). Waits for the
-    // worker when it has not walked that far yet. From one thread only.
+    // nothing once the walk is over (or no worker runs). From one thread.
     std::optional<SongFile> Next();
 
     // The worker's probe of `file` while the file is still as it was then;
-    // nullptr otherwise, and the caller probes the file itself.
-    const ProbeResult* UsableProbe(const SongFile& file) const;
+    // nullptr otherwise, and the caller probes the file itself. From the
+    // thread that calls Next.
+    const ProbeResult* UsableProbe(const SongFile& file);
 
     // Waits until the worker has walked and probed the whole tree or is as
     // far ahead as it may go (tests use it to know what Next finds).
     void WaitUntilAhead();
 
 private:
-    void Work(const std::string& folderPath, const std::vector<std::string>& extensions);
+    void Work();
+    // Takes the walk one song file further; false when it is over.
+    bool WalkOne(SongFile& file);
     // Probes the first walked file the scan has not passed yet; false when
     // there is none or the worker is to stop.
     bool ProbeOne(std::unique_lock<std::mutex>& lock);
@@ -68,11 +75,14 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::size_t passed_ = 0;     // song files the scan has taken
-    std::size_t walked_ = 0;     // song files the worker has walked
+    std::size_t walked_ = 0;     // song files walked
     std::size_t probeNext_ = 0;  // the next file the worker probes
     bool stop_ = false;
     bool atLimit_ = false;        // the worker waits for the scan to go on
-    bool done_ = false;           // the worker has walked and probed the whole tree
+    bool walkOver_ = false;       // the walk has met every song file
+    bool done_ = false;           // the worker has nothing more to do
+    SongFileWalk walk_;           // shared by both threads, under mutex_
     std::deque<SongFile> slots_;  // walked, not taken yet: places passed_ .. walked_ - 1
+    TreeWatch watch_;
     std::thread thread_;
 };

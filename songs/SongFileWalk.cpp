@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 #include "songs/FileExtension.h"
@@ -31,68 +30,66 @@ private:
     DIR* dir_;
 };
 
-struct FolderEntry {
-    std::string Name;
-    unsigned char Type;  // d_type: DT_DIR, DT_REG, DT_LNK, DT_UNKNOWN ...
-};
-
-using Visit = std::function<bool(const std::string&, const std::string&)>;
-
-struct Walk {
-    const std::vector<std::string>& Extensions;
-    const Visit& VisitSong;
-    std::set<std::pair<dev_t, ino_t>> Entered;
-};
-
-bool IsSongFile(const Walk& walk, const std::string& name)
+bool IsSongFile(const std::vector<std::string>& extensions, const std::string& name)
 {
     const std::string extension = LowerAscii(FileExtension(name));
     if (extension.empty())
         return false;
-    for (const std::string& item : walk.Extensions)
+    for (const std::string& item : extensions)
         if (item == extension)
             return true;
     return false;
 }
 
+}  // namespace
+
 // The folder's entries sorted by name, byte for byte, so that an album's
 // tracks come in as 01, 02, 03 whatever order the file system keeps them in.
-// Empty when the folder cannot be listed or was entered before.
-std::vector<FolderEntry> SortedEntries(Walk& walk, const std::string& folderPath)
-{
-    std::vector<FolderEntry> entries;
-    DirectoryListing listing(folderPath);
-    if (!listing.Open())
-        return entries;
-    struct stat folderStatus {};
-    if (fstat(dirfd(listing.Handle()), &folderStatus) != 0 ||
-        !walk.Entered.emplace(folderStatus.st_dev, folderStatus.st_ino).second)
-        return entries;
-    while (const dirent* entry = readdir(listing.Handle())) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            entries.push_back({std::move(name), entry->d_type});
-    }
-    // std::string compares its characters as unsigned bytes.
-    std::sort(entries.begin(), entries.end(),
-              [](const FolderEntry& a, const FolderEntry& b) { return a.Name < b.Name; });
-    return entries;
-}
-
-// False when the visit asked to stop.
-bool WalkOne(Walk& walk, std::string folderPath)
+// Empty when the folder cannot be listed or was entered before. The listing
+// is closed before the sub-folders are entered: a deep tree holds one
+// descriptor at a time.
+void SongFileWalk::Enter(std::string folderPath, bool plain)
 {
     if (folderPath.empty() || folderPath.back() != '/')
         folderPath.push_back('/');
-    // The listing is closed before the sub-folders are entered: a deep tree
-    // holds one descriptor at a time.
-    for (const FolderEntry& entry : SortedEntries(walk, folderPath)) {
-        const std::string& name = entry.Name;
-        const std::string path = folderPath + name;
+    Level level{std::move(folderPath), {}, 0, plain};
+    DirectoryListing listing(level.Path);
+    struct stat folderStatus {};
+    if (listing.Open() && fstat(dirfd(listing.Handle()), &folderStatus) == 0 &&
+        entered_.emplace(folderStatus.st_dev, folderStatus.st_ino).second) {
+        while (const dirent* entry = readdir(listing.Handle())) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                level.Entries.push_back({std::move(name), entry->d_type});
+        }
+        // std::string compares its characters as unsigned bytes.
+        std::sort(level.Entries.begin(), level.Entries.end(),
+                  [](const FolderEntry& a, const FolderEntry& b) { return a.Name < b.Name; });
+    }
+    levels_.push_back(std::move(level));
+}
+
+SongFileWalk::SongFileWalk(const std::string& folderPath, std::vector<std::string> extensions)
+    : extensions_(std::move(extensions))
+{
+    Enter(folderPath, true);
+}
+
+std::optional<WalkedSongFile> SongFileWalk::Next()
+{
+    while (!levels_.empty()) {
+        Level& level = levels_.back();
+        if (level.Next == level.Entries.size()) {
+            levels_.pop_back();
+            continue;
+        }
+        const FolderEntry& entry = level.Entries[level.Next++];
+        const std::string path = level.Path + entry.Name;
         // Links and file systems that do not tell the type are asked; only
         // regular files are visited, so a fifo named x.mp3 is never opened.
         bool isDirectory = entry.Type == DT_DIR;
         bool isFile = entry.Type == DT_REG;
+        const bool plain = level.Plain && (isDirectory || isFile);
         if (entry.Type == DT_LNK || entry.Type == DT_UNKNOWN) {
             struct stat status {};
             if (stat(path.c_str(), &status) != 0)
@@ -100,18 +97,13 @@ bool WalkOne(Walk& walk, std::string folderPath)
             isDirectory = S_ISDIR(status.st_mode);
             isFile = S_ISREG(status.st_mode);
         }
-        if (isDirectory) {
-            if (!WalkOne(walk, path))
-                return false;
-        } else if (isFile && IsSongFile(walk, name)) {
-            if (!walk.VisitSong(folderPath, name))
-                return false;
-        }
+        if (isDirectory)
+            Enter(path, plain);  // `level` and `entry` are gone from here on
+        else if (isFile && IsSongFile(extensions_, entry.Name))
+            return WalkedSongFile{level.Path, entry.Name, plain};
     }
-    return true;
+    return std::nullopt;
 }
-
-}  // namespace
 
 std::vector<std::string> SplitExtensions(const std::string& text)
 {
@@ -127,9 +119,12 @@ std::vector<std::string> SplitExtensions(const std::string& text)
     return items;
 }
 
-void WalkSongFiles(const std::string& folderPath, const std::vector<std::string>& extensions,
-                   const Visit& visit)
+void WalkSongFiles(
+    const std::string& folderPath, const std::vector<std::string>& extensions,
+    const std::function<bool(const std::string& folderPath, const std::string& name)>& visit)
 {
-    Walk walk{extensions, visit, {}};
-    WalkOne(walk, folderPath);
+    SongFileWalk walk(folderPath, extensions);
+    while (const std::optional<WalkedSongFile> file = walk.Next())
+        if (!visit(file->Folder, file->Name))
+            return;
 }

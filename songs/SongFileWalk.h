@@ -5,8 +5,14 @@
 // any thread: it only reads the file system.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // extensions: comma-separated lower-case items, "mp3,wma,wav,ogg".
@@ -18,3 +24,42 @@ std::vector<std::string> SplitExtensions(const std::string& extensions);
 void WalkSongFiles(
     const std::string& folderPath, const std::vector<std::string>& extensions,
     const std::function<bool(const std::string& folderPath, const std::string& name)>& visit);
+
+// A song file the walk met.
+struct WalkedSongFile {
+    std::string Folder;  // ends in '/'
+    std::string Name;
+    // No symbolic link and no entry of unknown type on the way from the
+    // walk's start to the file, the file's own entry included.
+    bool Plain = false;
+};
+
+// The same walk one song file at a time, for a caller that takes the files
+// as it needs them instead of being called back.
+class SongFileWalk {
+public:
+    // extensions: lower-case items, as SplitExtensions gives them.
+    SongFileWalk(const std::string& folderPath, std::vector<std::string> extensions);
+
+    // The next song file in scan order; nothing once the walk is over.
+    std::optional<WalkedSongFile> Next();
+
+private:
+    struct FolderEntry {
+        std::string Name;
+        unsigned char Type;  // d_type: DT_DIR, DT_REG, DT_LNK, DT_UNKNOWN ...
+    };
+    // A folder being walked: its sorted entries and the next one to look at.
+    struct Level {
+        std::string Path;  // ends in '/'
+        std::vector<FolderEntry> Entries;
+        std::size_t Next = 0;
+        bool Plain = false;
+    };
+
+    void Enter(std::string folderPath, bool plain);
+
+    std::vector<std::string> extensions_;
+    std::vector<Level> levels_;                  // the folders entered, the current one last
+    std::set<std::pair<dev_t, ino_t>> entered_;  // each folder is entered once
+};

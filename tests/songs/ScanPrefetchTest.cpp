@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/Probe.h"
 #include "songs/ScanPrefetch.h"
@@ -104,6 +105,60 @@ TEST_F(ScanPrefetchTest, FilesChangedOrRemovedSinceTheirProbeAreProbedByTheScan)
     const ProbeResult* probed = ahead.UsableProbe(files[2]);
     ASSERT_NE(probed, nullptr);
     ExpectSameProbe(*probed, tree / "b album/02.wav");
+}
+
+// Changes made after the worker read a file, each of which the scan must
+// notice, whether the tree is watched or each file is looked at again.
+TEST_F(ScanPrefetchTest, AnyChangeOnTheWayToAProbedFileSendsItBackToTheScan)
+{
+    const std::string song = "deep/artist/album/01.wav";
+    const std::string other = MakeWav(44100, 2, 2.0);
+    const auto replaceFolder = [&](const std::string& folder) {
+        std::filesystem::rename(tree / folder, tree / (folder + " old"));
+        std::filesystem::create_directories(tree / "deep/artist/album");
+        WriteFile(tree / song, other);
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* tree = "deep";
+        std::function<void()> before = [] {};
+    } cases[] = {
+        {"rewritten", [&] { WriteFile(tree / song, other); }},
+        {"removed", [&] { std::filesystem::remove(tree / song); }},
+        {"replaced by a rename",
+         [&] {
+             WriteFile(tree / "deep/artist/album/new", other);
+             std::filesystem::rename(tree / "deep/artist/album/new", tree / song);
+         }},
+        {"its folder replaced", [&] { replaceFolder("deep/artist/album"); }},
+        // Neither the song's folder nor the tree holds a song itself.
+        {"a folder on the way replaced", [&] { replaceFolder("deep/artist"); }},
+        {"the tree replaced", [&] { replaceFolder("deep"); }},
+        {"a folder above the tree replaced", [&] { replaceFolder("deep"); }, "deep/artist"},
+        // Outside every watched folder.
+        {"written through another of its names", [&] { WriteFile(tree / "outside.wav", other); },
+         "deep", [&] { std::filesystem::create_hard_link(tree / song, tree / "outside.wav"); }},
+        {"its permissions changed",
+         [&] {
+             std::filesystem::permissions(tree / song, std::filesystem::perms::owner_write,
+                                          std::filesystem::perm_options::remove);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(tree / "deep");
+        std::filesystem::remove_all(tree / "deep old");
+        std::filesystem::create_directories(tree / "deep/artist/album");
+        WriteFile(tree / song, MakeWav(22050, 1, 0.5));
+        std::filesystem::remove(tree / "outside.wav");
+        c.before();
+        ScanPrefetch ahead(tree / c.tree, SplitExtensions("wav"));
+        ahead.WaitUntilAhead();
+        c.make();
+        const std::optional<ScanPrefetch::SongFile> file = ahead.Next();
+        ASSERT_TRUE(file.has_value()) << c.change;
+        EXPECT_EQ(ahead.UsableProbe(*file), nullptr) << c.change;
+    }
 }
 
 TEST_F(ScanPrefetchTest, TheWorkerStaysAFewFilesAheadOfTheScan)

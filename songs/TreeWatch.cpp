@@ -1,0 +1,150 @@
+// The inotify watches over a folder scan's tree.
+#include "songs/TreeWatch.h"
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// What changes a name in a folder, or the folder itself.
+constexpr uint32_t FolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+// ... and the contents of its files.
+constexpr uint32_t TreeFolderEvents = FolderEvents | IN_MODIFY;
+// A watch ended, or events lost: the watches no longer cover the tree.
+constexpr uint32_t LostEvents =
+    IN_Q_OVERFLOW | IN_IGNORED | IN_UNMOUNT | IN_DELETE_SELF | IN_MOVE_SELF;
+
+}  // namespace
+
+bool TreeWatch::SeesEveryChange(const std::string& path)
+{
+    struct statfs info {};
+    if (::statfs(path.c_str(), &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0xF2F52010:  // f2fs
+    case 0x01021994:  // tmpfs
+    case 0x4D44:      // vfat
+    case 0x2011BAB0:  // exfat
+    case 0x7366746E:  // ntfs3
+        return true;
+    default:
+        return false;
+    }
+}
+
+TreeWatch::TreeWatch(const std::string& treePath)
+{
+    std::string path = treePath;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path.empty() || path.front() != '/' || path == "/")
+        return;
+    tree_ = path + '/';
+    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    // "/a/b/tree": "/" for "a", "/a" for "b", "/a/b" for "tree"; each step
+    // a plain folder, the tree itself too.
+    std::size_t slash = 0;
+    while (slash != std::string::npos) {
+        const std::size_t next = path.find('/', slash + 1);
+        const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+        const std::string name = path.substr(
+            slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+        const std::string step = path.substr(0, next);
+        struct stat info {};
+        const bool plain = ::lstat(step.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        const int watch = plain ? inotify_add_watch(fd_, folder.c_str(), FolderEvents) : -1;
+        if (watch < 0 || name.empty() || name == "." || name == "..") {
+            ::close(fd_);
+            fd_ = -1;
+            above_.clear();
+            return;
+        }
+        above_[watch] = name;
+        slash = next;
+    }
+}
+
+TreeWatch::~TreeWatch()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool TreeWatch::WatchOne(const std::string& folderPath)
+{
+    if (!SeesEveryChange(folderPath))
+        return false;
+    const int watch = inotify_add_watch(fd_, folderPath.c_str(), TreeFolderEvents);
+    // A folder above the tree met again (a bind mount) would lose its own
+    // watch's events to the name filter there.
+    return watch >= 0 && above_.count(watch) == 0;
+}
+
+bool TreeWatch::WatchFolder(const std::string& folderPath)
+{
+    if (fd_ < 0 || !folderPath.starts_with(tree_) || folderPath.back() != '/')
+        return false;
+    // Every folder from the tree down to this one: a folder renamed on the
+    // way shows only in the folder that holds it. The walk goes depth
+    // first, so most of the way is watched already.
+    while (!watched_.empty() && !folderPath.starts_with(watched_.back()))
+        watched_.pop_back();
+    std::size_t from = watched_.empty() ? 0 : watched_.back().size();
+    if (watched_.empty()) {
+        if (!WatchOne(tree_))
+            return false;
+        watched_.push_back(tree_);
+        from = tree_.size();
+    }
+    while (from < folderPath.size()) {
+        const std::size_t slash = folderPath.find('/', from);
+        const std::string folder = folderPath.substr(0, slash + 1);
+        if (!WatchOne(folder))
+            return false;
+        watched_.push_back(folder);
+        from = slash + 1;
+    }
+    return true;
+}
+
+bool TreeWatch::NothingChanged()
+{
+    if (fd_ < 0 || changed_)
+        return false;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && errno == EAGAIN)
+            return !changed_;
+        if (got <= 0) {
+            changed_ = true;
+            return false;
+        }
+        for (ssize_t at = 0; at < got;) {
+            inotify_event event;
+            std::memcpy(&event, buffer + at, sizeof event);
+            const char* name = buffer + at + sizeof event;
+            at += static_cast<ssize_t>(sizeof event + event.len);
+            const auto above = above_.find(event.wd);
+            // Above the tree only the tree's own path counts, and the
+            // folders on it going away.
+            if (above == above_.end() || (event.mask & LostEvents) != 0 ||
+                (event.len > 0 && above->second == name))
+                changed_ = true;
+        }
+    }
+}
