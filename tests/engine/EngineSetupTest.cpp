@@ -1,5 +1,6 @@
 // Engine start and stop over the real SDL2 output (dummy and disk drivers)
 // and the codes of calls made in the wrong state.
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +137,40 @@ TEST(EngineSetupTest, PlaysThroughSdlDummyOutputInRealTime)
     EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE),
               BASS_ChannelGetLength(stream, BASS_POS_BYTE));
     EXPECT_TRUE(BASS_Free());
+}
+
+// The sound notice comes from the output's own thread while a song plays,
+// and stops with it: none while it is paused, none once it has ended.
+TEST(EngineSetupTest, TheSoundNoticeFollowsWhatTheOutputPlays)
+{
+    TempFolder folder;
+    WriteWavFile(folder / "song.wav", 44100, 2, 0.5);
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    std::atomic<int> notices{0};
+    EngineSetSoundNotice([&notices] { ++notices; });
+    ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
+    const HSTREAM stream = BASS_StreamCreateFile(0, (folder / "song.wav").c_str(), 0, 0, 0);
+    const auto waitForNotices = [&notices](int count) {
+        for (int i = 0; i < 500 && notices < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return notices >= count;
+    };
+    ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
+    EXPECT_TRUE(waitForNotices(2));
+    ASSERT_TRUE(BASS_ChannelPause(stream));
+    // At most the batch being mixed while the pause came.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int paused = notices;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(notices, paused);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, 0));
+    EXPECT_TRUE(waitForNotices(paused + 1));
+    EXPECT_TRUE(WaitUntilStopped(stream, 10));
+    const int ended = notices;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(notices, ended);
+    EXPECT_TRUE(BASS_Free());
+    EngineSetSoundNotice(nullptr);
 }
 
 TEST(EngineSetupTest, DiskOutputFileHoldsTheDecodedSong)
