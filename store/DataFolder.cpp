@@ -100,3 +100,43 @@ std::string UsualDatabasePath()
 {
     return ProductFolder(BaseFolder(), MakerName, ProductTitle) + DatabaseFileName;
 }
+
+namespace {
+
+// Takes `piece` off the front of `rest`, when it is there.
+bool TakeFront(std::string_view& rest, std::string_view piece)
+{
+    if (!rest.starts_with(piece))
+        return false;
+    rest.remove_prefix(piece.size());
+    return true;
+}
+
+// As WithSlash(folder) does.
+bool TakeFolder(std::string_view& rest, std::string_view folder)
+{
+    return TakeFront(rest, folder) && (folder.ends_with('/') || TakeFront(rest, "/"));
+}
+
+}  // namespace
+
+bool IsUsualDatabasePath(std::string_view path)
+{
+    // BaseFolder(), then ProductFolder(), then the file name, piece by piece.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (dataHome != nullptr && *dataHome != '\0') {
+        if (!TakeFolder(path, dataHome))
+            return false;
+    } else if (home != nullptr && *home != '\0') {
+        if (!TakeFolder(path, home) || !TakeFront(path, ".local/share/"))
+            return false;
+    } else if (!TakeFront(path, "/")) {
+        return false;
+    }
+    const std::string_view maker = MakerName;
+    if (!maker.empty() && !(TakeFront(path, maker) && TakeFront(path, "/")))
+        return false;
+    return TakeFront(path, ProductTitle) && TakeFront(path, "/") &&
+           TakeFront(path, DatabaseFileName) && path.empty();
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The product folder path ending in '/', the empty text when it does not
 // exist afterwards. A missing data home is made with its parents (mode
@@ -18,3 +19,7 @@ std::string DatabasePath();
 // formed without asking the file system: a file found at it proves the
 // folders are there, so DatabasePath() would make none and give this path.
 std::string UsualDatabasePath();
+
+// path == UsualDatabasePath(), without forming it: asked before every
+// insert of an import.
+bool IsUsualDatabasePath(std::string_view path);

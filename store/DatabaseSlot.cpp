@@ -17,8 +17,8 @@ MusicDatabase* OpenDatabaseForInsert(GlobalState& state)
     // are there, so forming DatabasePath() (and looking for its folders)
     // would give that same path: one file-system query per statement.
     if (state.Database && !state.Database->ReadOnly()) {
-        const std::string usual = UsualDatabasePath();
-        if (state.Database->Path() == usual && state.Database->NamesSameFile(usual))
+        const std::string& path = state.Database->Path();
+        if (IsUsualDatabasePath(path) && state.Database->NamesSameFile(path))
             return state.Database.get();
     }
     const std::string path = DatabasePath();
@@ -92,7 +92,7 @@ void ShowCantOpenDatabase(GlobalState& state)
 }
 
 bool ExecuteStatement(GlobalState& state, MusicDatabase& database, const char* sql,
-                      const std::vector<SqlValue>& values)
+                      std::span<const SqlValue> values)
 {
     if (database.Execute(sql, values))
         return true;

@@ -3,6 +3,8 @@
 // names the same file, and reported in the program's message boxes.
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,7 +54,13 @@ private:
 
 // Runs one statement; on failure shows ShowQueryError's box and returns false.
 bool ExecuteStatement(GlobalState& state, MusicDatabase& database, const char* sql,
-                      const std::vector<SqlValue>& values = {});
+                      std::span<const SqlValue> values);
+inline bool ExecuteStatement(GlobalState& state, MusicDatabase& database, const char* sql,
+                             std::initializer_list<SqlValue> values = {})
+{
+    return ExecuteStatement(state, database, sql,
+                            std::span<const SqlValue>(values.begin(), values.size()));
+}
 
 // For "reset db": closes the connection and deletes the file at
 // DatabasePath() together with its journal files (-wal, -shm, -journal).

@@ -2,6 +2,7 @@
 // songs stored in it, kept until it commits.
 #include "store/InsertBatch.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +16,7 @@
 namespace {
 
 // Texts are viewed, not copied: `record` must outlive the statement.
-std::vector<SqlValue> RowValues(const SongRecord& record)
+std::array<SqlValue, 10> RowValues(const SongRecord& record)
 {
     return {record.FileName,       record.FolderPath,     record.Format,
             record.Title.Text(),   record.Artist.Text(),  record.Album.Text(),

@@ -212,7 +212,7 @@ sqlite3_stmt* MusicDatabase::Cached(const char* sql)
     return handle;
 }
 
-bool MusicDatabase::Execute(const char* sql, const std::vector<SqlValue>& values)
+bool MusicDatabase::Execute(const char* sql, std::span<const SqlValue> values)
 {
     sqlite3_stmt* statement = Cached(sql);
     if (statement == nullptr)

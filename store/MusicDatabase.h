@@ -20,8 +20,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -83,7 +85,11 @@ public:
     // Runs `sql` to completion with `values` bound to its parameters in
     // order. False on failure; ErrorMessage() then says why. Statements are
     // prepared once per connection and kept.
-    bool Execute(const char* sql, const std::vector<SqlValue>& values = {});
+    bool Execute(const char* sql, std::span<const SqlValue> values);
+    bool Execute(const char* sql, std::initializer_list<SqlValue> values = {})
+    {
+        return Execute(sql, std::span<const SqlValue>(values.begin(), values.size()));
+    }
 
     // Prepares a statement that the caller steps itself (not kept).
     Statement Prepare(const char* sql);

@@ -125,3 +125,28 @@ TEST(DataFolder, DataHomeThatCannotBeMadeGivesTheBareFileName)
     EXPECT_EQ(DatabasePath(), FileName);
     EXPECT_EQ(ReadFile(homeFolder / ".local"), "a plain file in the way");
 }
+
+// The check made before every insert agrees with the path it stands for,
+// whichever base folder the environment gives.
+TEST(DataFolder, UsualPathIsRecognisedWithoutFormingIt)
+{
+    const struct {
+        const char* dataHome;
+        const char* home;
+    } cases[] = {
+        {"/data/home", "/h"},  {"/data/home/", "/h"}, {"", "/user/h"},
+        {nullptr, "/user/h/"}, {nullptr, ""},         {nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const ScopedVariable dataHome("XDG_DATA_HOME", c.dataHome);
+        const ScopedVariable home("HOME", c.home);
+        const std::string usual = UsualDatabasePath();
+        SCOPED_TRACE(usual);
+        EXPECT_TRUE(IsUsualDatabasePath(usual));
+        EXPECT_FALSE(IsUsualDatabasePath(usual + "x"));
+        EXPECT_FALSE(IsUsualDatabasePath(usual.substr(0, usual.size() - 1)));
+        EXPECT_FALSE(IsUsualDatabasePath("/elsewhere" + usual));
+        EXPECT_FALSE(
+            IsUsualDatabasePath(std::string(usual).replace(usual.rfind("Kelbrandt"), 1, "k")));
+    }
+}
