@@ -29,21 +29,30 @@ ScanPrefetch::~ScanPrefetch()
         thread_.join();
 }
 
-bool ScanPrefetch::WalkOne(SongFile& file)
+bool ScanPrefetch::WalkOne(std::unique_lock<std::mutex>& lock, SongFile& file, bool forScan)
 {
-    if (walkOver_)
-        return false;
-    std::optional<WalkedSongFile> walked = walk_.Next();
-    if (!walked) {
-        walkOver_ = true;
-        return false;
+    for (;;) {
+        if (forScan && passed_ < walked_)
+            return false;  // the worker walked on meanwhile: its files come first
+        if (std::optional<WalkedSongFile> walked = walk_.NextListed()) {
+            file.ValidName = IsValidUtf8(walked->Folder) && IsValidUtf8(walked->Name);
+            file.Watched = walked->Plain;  // until the worker has watched its folder
+            file.Folder = std::move(walked->Folder);
+            file.Name = std::move(walked->Name);
+            ++walked_;
+            return true;
+        }
+        if (walk_.Over() || stop_)
+            return false;
+        // Folders are listed outside the lock, so that neither thread waits
+        // for the other's system calls; when both list the same folder, the
+        // first listing is used.
+        const std::string folder = walk_.FolderToList();
+        lock.unlock();
+        SongFileWalk::Listing listing = SongFileWalk::List(folder);
+        lock.lock();
+        walk_.Enter(folder, std::move(listing));
     }
-    file.ValidName = IsValidUtf8(walked->Folder) && IsValidUtf8(walked->Name);
-    file.Watched = walked->Plain;  // until the worker has watched its folder
-    file.Folder = std::move(walked->Folder);
-    file.Name = std::move(walked->Name);
-    ++walked_;
-    return true;
 }
 
 bool ScanPrefetch::ProbeOne(std::unique_lock<std::mutex>& lock)
@@ -93,7 +102,7 @@ void ScanPrefetch::Work()
         if (walked_ > std::max(probeNext_, passed_) + WalkLead && ProbeOne(lock))
             continue;
         SongFile file;
-        if (!WalkOne(file))
+        if (!WalkOne(lock, file, false))
             break;
         slots_.push_back(std::move(file));
     }
@@ -115,13 +124,18 @@ std::optional<ScanPrefetch::SongFile> ScanPrefetch::Next()
         return std::nullopt;
     std::optional<SongFile> file(std::in_place);
     {
-        const std::lock_guard lock(mutex_);
-        if (passed_ < walked_) {
-            *file = std::move(slots_.front());
-            slots_.pop_front();
-        } else if (!WalkOne(*file)) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (passed_ < walked_) {
+                *file = std::move(slots_.front());
+                slots_.pop_front();
+                break;
+            }
             // The worker is behind: the scan walks on by itself.
-            return std::nullopt;
+            if (WalkOne(lock, *file, true))
+                break;
+            if (passed_ == walked_)
+                return std::nullopt;  // the walk is over
         }
         ++passed_;
         atLimit_ = false;  // the limit moved on with the scan

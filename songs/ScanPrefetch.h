@@ -66,8 +66,10 @@ public:
 
 private:
     void Work();
-    // Takes the walk one song file further; false when it is over.
-    bool WalkOne(SongFile& file);
+    // Takes the walk one song file further into `file`; false when it is
+    // over or the worker is to stop, and for the scan (`forScan`) also when
+    // the worker has walked on while the scan listed a folder.
+    bool WalkOne(std::unique_lock<std::mutex>& lock, SongFile& file, bool forScan);
     // Probes the first walked file the scan has not passed yet; false when
     // there is none or the worker is to stop.
     bool ProbeOne(std::unique_lock<std::mutex>& lock);
@@ -79,7 +81,6 @@ private:
     std::size_t probeNext_ = 0;  // the next file the worker probes
     bool stop_ = false;
     bool atLimit_ = false;        // the worker waits for the scan to go on
-    bool walkOver_ = false;       // the walk has met every song file
     bool done_ = false;           // the worker has nothing more to do
     SongFileWalk walk_;           // shared by both threads, under mutex_
     std::deque<SongFile> slots_;  // walked, not taken yet: places passed_ .. walked_ - 1

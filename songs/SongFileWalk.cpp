@@ -45,46 +45,76 @@ bool IsSongFile(const std::vector<std::string>& extensions, const std::string& n
 
 // The folder's entries sorted by name, byte for byte, so that an album's
 // tracks come in as 01, 02, 03 whatever order the file system keeps them in.
-// Empty when the folder cannot be listed or was entered before. The listing
-// is closed before the sub-folders are entered: a deep tree holds one
-// descriptor at a time.
-void SongFileWalk::Enter(std::string folderPath, bool plain)
+// The listing is closed before the sub-folders are entered: a deep tree
+// holds one descriptor at a time.
+SongFileWalk::Listing SongFileWalk::List(const std::string& folderPath)
+{
+    Listing result;
+    DirectoryListing listing(folderPath);
+    struct stat folderStatus {};
+    if (!listing.Open() || fstat(dirfd(listing.Handle()), &folderStatus) != 0)
+        return result;
+    result.Opened = true;
+    result.Folder = {folderStatus.st_dev, folderStatus.st_ino};
+    while (const dirent* entry = readdir(listing.Handle())) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            result.Entries.push_back({std::move(name), entry->d_type});
+    }
+    // std::string compares its characters as unsigned bytes.
+    std::sort(result.Entries.begin(), result.Entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.Name < b.Name; });
+    return result;
+}
+
+void SongFileWalk::Enter(const std::string& folderPath, Listing listing)
+{
+    if (!waiting_ || folderPath != waitingPath_)
+        return;  // listed twice; the other listing went in first
+    waiting_ = false;
+    Level level{std::move(waitingPath_), {}, 0, waitingPlain_};
+    // A folder that cannot be listed, or was entered before, has no entries.
+    if (listing.Opened && entered_.insert(listing.Folder).second)
+        level.Entries = std::move(listing.Entries);
+    levels_.push_back(std::move(level));
+}
+
+void SongFileWalk::WaitForListing(std::string folderPath, bool plain)
 {
     if (folderPath.empty() || folderPath.back() != '/')
         folderPath.push_back('/');
-    Level level{std::move(folderPath), {}, 0, plain};
-    DirectoryListing listing(level.Path);
-    struct stat folderStatus {};
-    if (listing.Open() && fstat(dirfd(listing.Handle()), &folderStatus) == 0 &&
-        entered_.emplace(folderStatus.st_dev, folderStatus.st_ino).second) {
-        while (const dirent* entry = readdir(listing.Handle())) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                level.Entries.push_back({std::move(name), entry->d_type});
-        }
-        // std::string compares its characters as unsigned bytes.
-        std::sort(level.Entries.begin(), level.Entries.end(),
-                  [](const FolderEntry& a, const FolderEntry& b) { return a.Name < b.Name; });
-    }
-    levels_.push_back(std::move(level));
+    waiting_ = true;
+    waitingPath_ = std::move(folderPath);
+    waitingPlain_ = plain;
 }
 
 SongFileWalk::SongFileWalk(const std::string& folderPath, std::vector<std::string> extensions)
     : extensions_(std::move(extensions))
 {
-    Enter(folderPath, true);
+    WaitForListing(folderPath, true);
 }
 
 std::optional<WalkedSongFile> SongFileWalk::Next()
 {
-    while (!levels_.empty()) {
+    for (;;) {
+        if (std::optional<WalkedSongFile> file = NextListed())
+            return file;
+        if (Over())
+            return std::nullopt;
+        const std::string folder = FolderToList();
+        Enter(folder, List(folder));
+    }
+}
+
+std::optional<WalkedSongFile> SongFileWalk::NextListed()
+{
+    while (!waiting_ && !levels_.empty()) {
         Level& level = levels_.back();
         if (level.Next == level.Entries.size()) {
             levels_.pop_back();
             continue;
         }
         const FolderEntry& entry = level.Entries[level.Next++];
-        const std::string path = level.Path + entry.Name;
         // Links and file systems that do not tell the type are asked; only
         // regular files are visited, so a fifo named x.mp3 is never opened.
         bool isDirectory = entry.Type == DT_DIR;
@@ -92,13 +122,13 @@ std::optional<WalkedSongFile> SongFileWalk::Next()
         const bool plain = level.Plain && (isDirectory || isFile);
         if (entry.Type == DT_LNK || entry.Type == DT_UNKNOWN) {
             struct stat status {};
-            if (stat(path.c_str(), &status) != 0)
+            if (stat((level.Path + entry.Name).c_str(), &status) != 0)
                 continue;
             isDirectory = S_ISDIR(status.st_mode);
             isFile = S_ISREG(status.st_mode);
         }
         if (isDirectory)
-            Enter(path, plain);  // `level` and `entry` are gone from here on
+            WaitForListing(level.Path + entry.Name, plain);
         else if (isFile && IsSongFile(extensions_, entry.Name))
             return WalkedSongFile{level.Path, entry.Name, plain};
     }

@@ -35,20 +35,42 @@ struct WalkedSongFile {
 };
 
 // The same walk one song file at a time, for a caller that takes the files
-// as it needs them instead of being called back.
+// as it needs them instead of being called back. Two threads may share one
+// walk under a lock and list its folders outside of it: NextListed() stops
+// at each folder to enter, which either thread then lists (List) and hands
+// in (Enter); the walk takes the first listing of it and goes on.
 class SongFileWalk {
 public:
-    // extensions: lower-case items, as SplitExtensions gives them.
-    SongFileWalk(const std::string& folderPath, std::vector<std::string> extensions);
-
-    // The next song file in scan order; nothing once the walk is over.
-    std::optional<WalkedSongFile> Next();
-
-private:
     struct FolderEntry {
         std::string Name;
         unsigned char Type;  // d_type: DT_DIR, DT_REG, DT_LNK, DT_UNKNOWN ...
     };
+    // A folder's entries in walk order.
+    struct Listing {
+        bool Opened = false;
+        std::pair<dev_t, ino_t> Folder;
+        std::vector<FolderEntry> Entries;
+    };
+
+    // extensions: lower-case items, as SplitExtensions gives them.
+    SongFileWalk(const std::string& folderPath, std::vector<std::string> extensions);
+
+    // The next song file in scan order, listing folders on the way;
+    // nothing once the walk is over.
+    std::optional<WalkedSongFile> Next();
+
+    // The same without listing: nothing when the walk is over or waits for
+    // the folder FolderToList() to be listed.
+    std::optional<WalkedSongFile> NextListed();
+    bool Over() const { return !waiting_ && levels_.empty(); }
+    const std::string& FolderToList() const { return waitingPath_; }
+    // Reads a folder's entries; touches no walk, so any thread may call it.
+    static Listing List(const std::string& folderPath);
+    // Hands in the listing of FolderToList(); a listing of a folder the walk
+    // no longer waits for is dropped.
+    void Enter(const std::string& folderPath, Listing listing);
+
+private:
     // A folder being walked: its sorted entries and the next one to look at.
     struct Level {
         std::string Path;  // ends in '/'
@@ -57,9 +79,12 @@ private:
         bool Plain = false;
     };
 
-    void Enter(std::string folderPath, bool plain);
+    void WaitForListing(std::string folderPath, bool plain);
 
     std::vector<std::string> extensions_;
-    std::vector<Level> levels_;                  // the folders entered, the current one last
+    std::vector<Level> levels_;  // the folders entered, the current one last
+    bool waiting_ = false;       // for the listing of waitingPath_
+    std::string waitingPath_;    // ends in '/'
+    bool waitingPlain_ = false;
     std::set<std::pair<dev_t, ino_t>> entered_;  // each folder is entered once
 };

@@ -90,6 +90,29 @@ TEST_F(ScanPrefetchTest, HandsOverTheWalksSongFilesInItsOrderWithTheirProbes)
     EXPECT_FALSE(ahead.Next().has_value());  // the walk is over
 }
 
+// The scan does not wait for the worker: when it catches up, it walks on by
+// itself in the same walk. Whoever walks, each song file comes once, in order.
+TEST_F(ScanPrefetchTest, TheScanAndTheWorkerTakeTurnsInOneWalk)
+{
+    for (int artist = 0; artist < 8; ++artist)
+        for (int album = 0; album < 4; ++album) {
+            const std::string folder =
+                tree / ("z/" + std::to_string(artist) + "/" + std::to_string(album) + "/");
+            std::filesystem::create_directories(folder);
+            for (int track = 0; track < 3; ++track)
+                WriteFile(folder + std::to_string(track) + ".wav", "");
+        }
+    const std::vector<std::string> paths = SongPaths();
+    ASSERT_EQ(paths.size(), 4u + 8 * 4 * 3);
+    for (int round = 0; round < 20; ++round) {
+        ScanPrefetch ahead(tree.Path(), SplitExtensions("wav"));
+        std::vector<std::string> taken;
+        for (const ScanPrefetch::SongFile& file : TakeAll(ahead))
+            taken.push_back(file.Folder + file.Name);
+        ASSERT_EQ(taken, paths) << "round " << round;
+    }
+}
+
 TEST_F(ScanPrefetchTest, FilesChangedOrRemovedSinceTheirProbeAreProbedByTheScan)
 {
     ScanPrefetch ahead(tree.Path(), SplitExtensions("wav"));
