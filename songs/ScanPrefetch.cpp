@@ -9,10 +9,15 @@
 #include "songs/TagText.h"
 
 ScanPrefetch::ScanPrefetch(const std::string& folderPath, std::vector<std::string> extensions)
-    : walk_(folderPath, std::move(extensions)), watch_(folderPath)
+    : walk_(folderPath, std::move(extensions))
 {
     try {
-        thread_ = std::thread([this] { Work(); });
+        thread_ = std::thread([this, folderPath] {
+            // Watching the folders above the tree costs the kernel a look
+            // at every entry they hold: the worker's time, not the scan's.
+            watch_.emplace(folderPath);
+            Work();
+        });
     } catch (const std::system_error&) {
         // Out of threads: the scan walks and probes by itself.
     }
@@ -72,7 +77,7 @@ bool ScanPrefetch::ProbeOne(std::unique_lock<std::mutex>& lock)
     lock.unlock();
     // The watch goes on before the file is opened: any change from then on
     // is heard of.
-    const bool watched = plain && watch_.WatchFolder(folder);
+    const bool watched = plain && watch_->WatchFolder(folder);
     ProbedFile probed = ProbeAhead(path);
     lock.lock();
     if (mine >= passed_) {
@@ -148,7 +153,8 @@ const ProbeResult* ScanPrefetch::UsableProbe(const SongFile& file)
 {
     if (!file.Probed.Probed)
         return nullptr;
-    if (!(file.Watched && watch_.NothingChanged()) &&
+    // Watched only ever by a worker that has made its watch.
+    if (!(file.Watched && watch_->NothingChanged()) &&
         !StillAsStamped(file.Folder + file.Name, file.Probed.Stamp))
         return nullptr;
     return &file.Probed.Result;

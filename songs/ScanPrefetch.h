@@ -84,6 +84,8 @@ private:
     bool done_ = false;           // the worker has nothing more to do
     SongFileWalk walk_;           // shared by both threads, under mutex_
     std::deque<SongFile> slots_;  // walked, not taken yet: places passed_ .. walked_ - 1
-    TreeWatch watch_;
+    // Made by the worker before it walks; the scan reads it only for
+    // files the worker watched, handed over under mutex_.
+    std::optional<TreeWatch> watch_;
     std::thread thread_;
 };
