@@ -36,6 +36,7 @@
 #include "store/MusicTable.h"
 #include "ui/FixedTextSize.h"
 #include "ui/MainWindow.h"
+#include "ui/Pictures.h"
 #include "ui/QtDialogs.h"
 #include "ui/SongListView.h"
 #include "ui/SplashWindow.h"
@@ -129,6 +130,7 @@ int RunTornalux()
         if (!audioLayer) {
             audioLayer.emplace();
             PrepareWindowFont();
+            PrepareStylePictures();
         }
         if (!prefetch->RowsRead())
             return false;
