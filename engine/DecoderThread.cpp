@@ -10,9 +10,11 @@
 #include "engine/Voice.h"
 
 namespace {
-// A ring is topped up once a quarter of it is free; one poll every 100 ms
-// keeps a 0.74 s ring far from running dry, and each wake-up costs CPU.
-constexpr auto PollInterval = std::chrono::milliseconds(100);
+// A ring is topped up once a quarter of it (186 ms at 44.1 kHz) is free.
+// One poll every 200 ms finds that much room each time, so no wake-up is
+// spent on a ring that needs nothing, and a 0.74 s ring still holds half a
+// second when it is topped up. Each wake-up costs CPU.
+constexpr auto PollInterval = std::chrono::milliseconds(200);
 // Packets decoded per voice per round, so one voice cannot starve another.
 constexpr int PacketsPerRound = 64;
 // Enough packets of any codec to fill a ring; a damaged file that decodes
