@@ -6,8 +6,6 @@
 #include <system_error>
 #include <utility>
 
-#include "songs/TagText.h"
-
 ScanPrefetch::ScanPrefetch(const std::string& folderPath, std::vector<std::string> extensions)
     : walk_(folderPath, std::move(extensions))
 {
@@ -40,7 +38,7 @@ bool ScanPrefetch::WalkOne(std::unique_lock<std::mutex>& lock, SongFile& file, b
         if (forScan && passed_ < walked_)
             return false;  // the worker walked on meanwhile: its files come first
         if (std::optional<WalkedSongFile> walked = walk_.NextListed()) {
-            file.ValidName = IsValidUtf8(walked->Folder) && IsValidUtf8(walked->Name);
+            file.ValidName = walked->Utf8;
             file.Watched = walked->Plain;  // until the worker has watched its folder
             file.Folder = std::move(walked->Folder);
             file.Name = std::move(walked->Name);
@@ -54,7 +52,7 @@ bool ScanPrefetch::WalkOne(std::unique_lock<std::mutex>& lock, SongFile& file, b
         // first listing is used.
         const std::string folder = walk_.FolderToList();
         lock.unlock();
-        SongFileWalk::Listing listing = SongFileWalk::List(folder);
+        SongFileWalk::Listing listing = walk_.List(folder);
         lock.lock();
         walk_.Enter(folder, std::move(listing));
     }

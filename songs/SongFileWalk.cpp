@@ -47,7 +47,7 @@ bool IsSongFile(const std::vector<std::string>& extensions, const std::string& n
 // tracks come in as 01, 02, 03 whatever order the file system keeps them in.
 // The listing is closed before the sub-folders are entered: a deep tree
 // holds one descriptor at a time.
-SongFileWalk::Listing SongFileWalk::List(const std::string& folderPath)
+SongFileWalk::Listing SongFileWalk::List(const std::string& folderPath) const
 {
     Listing result;
     DirectoryListing listing(folderPath);
@@ -56,10 +56,14 @@ SongFileWalk::Listing SongFileWalk::List(const std::string& folderPath)
         return result;
     result.Opened = true;
     result.Folder = {folderStatus.st_dev, folderStatus.st_ino};
+    result.Utf8Folder = IsValidUtf8(folderPath);
     while (const dirent* entry = readdir(listing.Handle())) {
         std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            result.Entries.push_back({std::move(name), entry->d_type});
+        if (name == "." || name == "..")
+            continue;
+        const bool songName = IsSongFile(extensions_, name);
+        const bool utf8Name = IsValidUtf8(name);
+        result.Entries.push_back({std::move(name), entry->d_type, songName, utf8Name});
     }
     // std::string compares its characters as unsigned bytes.
     std::sort(result.Entries.begin(), result.Entries.end(),
@@ -72,7 +76,7 @@ void SongFileWalk::Enter(const std::string& folderPath, Listing listing)
     if (!waiting_ || folderPath != waitingPath_)
         return;  // listed twice; the other listing went in first
     waiting_ = false;
-    Level level{std::move(waitingPath_), {}, 0, waitingPlain_};
+    Level level{std::move(waitingPath_), {}, 0, waitingPlain_, listing.Utf8Folder};
     // A folder that cannot be listed, or was entered before, has no entries.
     if (listing.Opened && entered_.insert(listing.Folder).second)
         level.Entries = std::move(listing.Entries);
@@ -114,7 +118,7 @@ std::optional<WalkedSongFile> SongFileWalk::NextListed()
             levels_.pop_back();
             continue;
         }
-        const FolderEntry& entry = level.Entries[level.Next++];
+        FolderEntry& entry = level.Entries[level.Next++];
         // Links and file systems that do not tell the type are asked; only
         // regular files are visited, so a fifo named x.mp3 is never opened.
         bool isDirectory = entry.Type == DT_DIR;
@@ -129,8 +133,9 @@ std::optional<WalkedSongFile> SongFileWalk::NextListed()
         }
         if (isDirectory)
             WaitForListing(level.Path + entry.Name, plain);
-        else if (isFile && IsSongFile(extensions_, entry.Name))
-            return WalkedSongFile{level.Path, entry.Name, plain};
+        else if (isFile && entry.SongName)
+            return WalkedSongFile{level.Path, std::move(entry.Name), plain,
+                                  level.Utf8 && entry.Utf8Name};
     }
     return std::nullopt;
 }

@@ -32,6 +32,7 @@ struct WalkedSongFile {
     // No symbolic link and no entry of unknown type on the way from the
     // walk's start to the file, the file's own entry included.
     bool Plain = false;
+    bool Utf8 = false;  // Folder + Name is UTF-8 text
 };
 
 // The same walk one song file at a time, for a caller that takes the files
@@ -44,10 +45,13 @@ public:
     struct FolderEntry {
         std::string Name;
         unsigned char Type;  // d_type: DT_DIR, DT_REG, DT_LNK, DT_UNKNOWN ...
+        bool SongName;       // has one of the walk's extensions
+        bool Utf8Name;
     };
     // A folder's entries in walk order.
     struct Listing {
         bool Opened = false;
+        bool Utf8Folder = false;
         std::pair<dev_t, ino_t> Folder;
         std::vector<FolderEntry> Entries;
     };
@@ -64,8 +68,10 @@ public:
     std::optional<WalkedSongFile> NextListed();
     bool Over() const { return !waiting_ && levels_.empty(); }
     const std::string& FolderToList() const { return waitingPath_; }
-    // Reads a folder's entries; touches no walk, so any thread may call it.
-    static Listing List(const std::string& folderPath);
+    // Reads a folder's entries, and what the walk asks of each name. Uses
+    // nothing the walk changes, so any thread may call it while another
+    // holds the walk.
+    Listing List(const std::string& folderPath) const;
     // Hands in the listing of FolderToList(); a listing of a folder the walk
     // no longer waits for is dropped.
     void Enter(const std::string& folderPath, Listing listing);
@@ -77,6 +83,7 @@ private:
         std::vector<FolderEntry> Entries;
         std::size_t Next = 0;
         bool Plain = false;
+        bool Utf8 = false;  // the path is UTF-8 text
     };
 
     void WaitForListing(std::string folderPath, bool plain);

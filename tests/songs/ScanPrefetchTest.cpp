@@ -62,11 +62,14 @@ std::vector<ScanPrefetch::SongFile> TakeAll(ScanPrefetch& ahead)
 
 TEST_F(ScanPrefetchTest, HandsOverTheWalksSongFilesInItsOrderWithTheirProbes)
 {
-    WriteFile(tree / "b album/03 \xff.wav", MakeWav(8000, 1, 0.5));  // not UTF-8
+    // Not UTF-8: a file's name, and a folder's.
+    WriteFile(tree / "b album/03 \xff.wav", MakeWav(8000, 1, 0.5));
+    std::filesystem::create_directories(tree / "d \xfe");
+    WriteFile(tree / "d \xfe/01.wav", MakeWav(8000, 1, 0.5));
     const std::vector<std::string> paths = SongPaths();
-    ASSERT_EQ(paths, (std::vector<std::string>{tree / "a.wav", tree / "b album/01.WAV",
-                                               tree / "b album/02.wav",
-                                               tree / "b album/03 \xff.wav", tree / "c.wav"}));
+    ASSERT_EQ(paths, (std::vector<std::string>{
+                         tree / "a.wav", tree / "b album/01.WAV", tree / "b album/02.wav",
+                         tree / "b album/03 \xff.wav", tree / "c.wav", tree / "d \xfe/01.wav"}));
     ScanPrefetch ahead(tree.Path(), SplitExtensions("mp3,wav"));
     ASSERT_TRUE(ahead.Running());
     ahead.WaitUntilAhead();
@@ -76,7 +79,7 @@ TEST_F(ScanPrefetchTest, HandsOverTheWalksSongFilesInItsOrderWithTheirProbes)
         const ScanPrefetch::SongFile& file = files[i];
         EXPECT_EQ(file.Folder + file.Name, paths[i]);
         EXPECT_EQ(file.Folder.back(), '/');
-        if (i == 3) {
+        if (i == 3 || i == 5) {
             // Handed over so that the scan can count it, never opened.
             EXPECT_FALSE(file.ValidName);
             EXPECT_FALSE(file.Probed.Probed);
