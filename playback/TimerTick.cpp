@@ -1,9 +1,9 @@
 // The 10 ms tick: first the end check of the playing song, then the display
-// by player state. It runs a hundred times a second, so it only hands a widget
-// a text or value that differs from what the widget shows: an unchanged
-// display costs no repaint. When nothing it shows can change any more until
-// the next event, or only with the sound the engine sends, it lets the timer
-// rest (core/TickSwitch.h).
+// by player state. It runs up to a hundred times a second, so it only hands a
+// widget a text or value that differs from what the widget shows: an
+// unchanged display costs no repaint. When nothing it shows can change any
+// more until the next event, it lets the timer rest; while the current song
+// sounds, the engine's sends bring the ticks instead (core/TickSwitch.h).
 #include "playback/TimerTick.h"
 
 #include <algorithm>
