@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -42,7 +43,21 @@ bool TreeWatch::SeesEveryChange(const std::string& path)
     }
 }
 
-TreeWatch::TreeWatch(const std::string& treePath)
+std::size_t TreeWatch::FairShareOfWatches()
+{
+    // The watches of all the user's programs count against one limit.
+    std::size_t limit = 8192;
+    if (FILE* file = std::fopen("/proc/sys/fs/inotify/max_user_watches", "re")) {
+        unsigned long value = 0;
+        if (std::fscanf(file, "%lu", &value) == 1 && value > 0)
+            limit = value;
+        std::fclose(file);
+    }
+    return limit / 4;
+}
+
+TreeWatch::TreeWatch(const std::string& treePath, std::size_t maxTreeWatches)
+    : maxTreeWatches_(maxTreeWatches)
 {
     std::string path = treePath;
     while (path.size() > 1 && path.back() == '/')
@@ -84,9 +99,15 @@ TreeWatch::~TreeWatch()
 
 bool TreeWatch::WatchOne(const std::string& folderPath)
 {
-    if (!SeesEveryChange(folderPath))
+    // Past its share, the rest of the tree goes without: other programs
+    // need watches too.
+    if (treeWatches_ >= maxTreeWatches_ || !SeesEveryChange(folderPath))
         return false;
     const int watch = inotify_add_watch(fd_, folderPath.c_str(), TreeFolderEvents);
+    if (watch > lastWatch_) {  // a new one; a folder watched again keeps its number
+        lastWatch_ = watch;
+        ++treeWatches_;
+    }
     // A folder above the tree met again (a bind mount) would lose its own
     // watch's events to the name filter there.
     return watch >= 0 && above_.count(watch) == 0;

@@ -15,13 +15,17 @@
 // (written through another folder) is not covered either.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
 
 class TreeWatch {
 public:
-    explicit TreeWatch(const std::string& treePath);
+    // At most `maxTreeWatches` folders of the tree are watched; the files
+    // of any others are not covered.
+    explicit TreeWatch(const std::string& treePath,
+                       std::size_t maxTreeWatches = FairShareOfWatches());
     ~TreeWatch();
     TreeWatch(const TreeWatch&) = delete;
     TreeWatch& operator=(const TreeWatch&) = delete;
@@ -31,6 +35,9 @@ public:
     // in it are read. False when they are not all watched. From one thread
     // (the worker); safe beside NothingChanged on another.
     bool WatchFolder(const std::string& folderPath);
+
+    // A quarter of the watches the system allows each user.
+    static std::size_t FairShareOfWatches();
 
     // Whether every change to files at `path` goes through this machine's
     // kernel, so that inotify hears of it: local disks and memory, not
@@ -45,6 +52,9 @@ private:
     bool WatchOne(const std::string& folderPath);
 
     int fd_ = -1;
+    std::size_t maxTreeWatches_;
+    std::size_t treeWatches_ = 0;  // the worker's, as watched_
+    int lastWatch_ = -1;
     std::string tree_;                  // ends in '/'
     std::vector<std::string> watched_;  // the worker's: the folders watched down to the last one
     bool changed_ = false;

@@ -52,4 +52,20 @@ TEST(TreeWatchTest, NeverQuietWhereItCannotSeeEveryChange)
     EXPECT_FALSE(tree.WatchFolder(root / "link/album/"));
 }
 
+// Its share of the system's watches: the tree, a folder on the way and the
+// song's folder make three.
+TEST(TreeWatchTest, WatchesNoMoreFoldersThanItsShare)
+{
+    TempFolder root;
+    std::filesystem::create_directories(root / "tree/artist/album");
+    if (!TreeWatch::SeesEveryChange(root.Path()))
+        GTEST_SKIP() << "the temporary folder's file system may change unseen";
+    TreeWatch enough(root / "tree", 3);
+    EXPECT_TRUE(enough.WatchFolder(root / "tree/artist/album/"));
+    EXPECT_TRUE(enough.WatchFolder(root / "tree/artist/album/"));  // the same folders again
+    TreeWatch tooFew(root / "tree", 2);
+    EXPECT_FALSE(tooFew.WatchFolder(root / "tree/artist/album/"));
+    EXPECT_GT(TreeWatch::FairShareOfWatches(), 0u);
+}
+
 }  // namespace
