@@ -36,7 +36,6 @@
 #include "store/MusicTable.h"
 #include "ui/FixedTextSize.h"
 #include "ui/MainWindow.h"
-#include "ui/Pictures.h"
 #include "ui/QtDialogs.h"
 #include "ui/SongListView.h"
 #include "ui/SplashWindow.h"
@@ -130,7 +129,6 @@ int RunTornalux()
         if (!audioLayer) {
             audioLayer.emplace();
             PrepareWindowFont();
-            PrepareStylePictures();
         }
         if (!prefetch->RowsRead())
             return false;

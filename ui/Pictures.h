@@ -14,8 +14,3 @@ QPixmap LoadPicture(const QString& name, qreal ratio = 0);
 
 // The program icon in its six sizes, 16 to 256 pixels.
 QIcon ProgramIcon();
-
-// Loads what the window's style needs for its own pictures (the menu bar's
-// overflow arrow, which Qt reads through every image plugin it has), so that
-// the splash's wait pays for it instead of the window's build.
-void PrepareStylePictures();
