@@ -10,13 +10,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "store/PathWatch.h"
+
 namespace {
 
-// What changes a name in a folder, or the folder itself.
-constexpr uint32_t FolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
-                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
-// ... and the contents of its files.
-constexpr uint32_t TreeFolderEvents = FolderEvents | IN_MODIFY;
+// What changes a name in a folder, or the folder itself, and the contents
+// of its files.
+constexpr uint32_t TreeFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                      IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_MODIFY |
+                                      IN_ONLYDIR | IN_DONT_FOLLOW;
 // A watch ended, or events lost: the watches no longer cover the tree.
 constexpr uint32_t LostEvents =
     IN_Q_OVERFLOW | IN_IGNORED | IN_UNMOUNT | IN_DELETE_SELF | IN_MOVE_SELF;
@@ -64,30 +66,18 @@ TreeWatch::TreeWatch(const std::string& treePath, std::size_t maxTreeWatches)
         path.pop_back();
     if (path.empty() || path.front() != '/' || path == "/")
         return;
+    // The tree itself must be a plain folder, as every folder above it.
+    struct stat tree {};
+    if (::lstat(path.c_str(), &tree) != 0 || !S_ISDIR(tree.st_mode))
+        return;
     tree_ = path + '/';
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd_ < 0)
         return;
-    // "/a/b/tree": "/" for "a", "/a" for "b", "/a/b" for "tree"; each step
-    // a plain folder, the tree itself too.
-    std::size_t slash = 0;
-    while (slash != std::string::npos) {
-        const std::size_t next = path.find('/', slash + 1);
-        const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-        const std::string name = path.substr(
-            slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
-        const std::string step = path.substr(0, next);
-        struct stat info {};
-        const bool plain = ::lstat(step.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        const int watch = plain ? inotify_add_watch(fd_, folder.c_str(), FolderEvents) : -1;
-        if (watch < 0 || name.empty() || name == "." || name == "..") {
-            ::close(fd_);
-            fd_ = -1;
-            above_.clear();
-            return;
-        }
-        above_[watch] = name;
-        slash = next;
+    if (!WatchNamesAlong(fd_, path, above_)) {
+        ::close(fd_);
+        fd_ = -1;
+        above_.clear();
     }
 }
 

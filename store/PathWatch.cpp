@@ -19,6 +19,26 @@ constexpr uint32_t LostEvents =
 
 }  // namespace
 
+bool WatchNamesAlong(int fd, const std::string& path, std::map<int, std::string>& names)
+{
+    // "/a/b/file": "/" for "a", "/a" for "b", "/a/b" for "file".
+    std::size_t slash = 0;
+    while (slash != std::string::npos) {
+        const std::size_t next = path.find('/', slash + 1);
+        const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+        const std::string name = path.substr(
+            slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+        struct stat info {};
+        const bool plainFolder = ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        const int watch = plainFolder ? inotify_add_watch(fd, folder.c_str(), FolderEvents) : -1;
+        if (watch < 0 || name.empty() || name == "." || name == "..")
+            return false;
+        names[watch] = name;
+        slash = next;
+    }
+    return true;
+}
+
 PathWatch::PathWatch(const std::string& path)
 {
     if (path.empty() || path.front() != '/' || path.back() == '/')
@@ -30,23 +50,8 @@ PathWatch::PathWatch(const std::string& path)
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd_ < 0)
         return;
-    // "/a/b/file": "/" for "a", "/a" for "b", "/a/b" for "file".
-    std::size_t slash = 0;
-    while (slash != std::string::npos) {
-        const std::size_t next = path.find('/', slash + 1);
-        const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-        const std::string name = path.substr(
-            slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
-        struct stat info {};
-        const bool plainFolder = ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        const int watch = plainFolder ? inotify_add_watch(fd_, folder.c_str(), FolderEvents) : -1;
-        if (watch < 0 || name.empty() || name == "." || name == "..") {
-            StopWatching();
-            return;
-        }
-        names_[watch] = name;
-        slash = next;
-    }
+    if (!WatchNamesAlong(fd_, path, names_))
+        StopWatching();
 }
 
 PathWatch::~PathWatch()

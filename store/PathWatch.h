@@ -16,6 +16,13 @@
 #include <map>
 #include <string>
 
+// Watches, on the inotify descriptor `fd`, each folder of the absolute
+// `path` from the root down to the folder holding its last name, each for the
+// one name the path takes there, and records watch -> name in `names`. False
+// when a folder on the way is not a plain folder (a link, gone), a watch
+// cannot be set, or a name on the way is empty, "." or "..".
+bool WatchNamesAlong(int fd, const std::string& path, std::map<int, std::string>& names);
+
 class PathWatch {
 public:
     explicit PathWatch(const std::string& path);
