@@ -6,9 +6,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "store/PathWatch.h"
 
@@ -134,28 +132,15 @@ bool TreeWatch::NothingChanged()
 {
     if (fd_ < 0 || changed_)
         return false;
-    alignas(inotify_event) char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 && errno == EAGAIN)
-            return !changed_;
-        if (got <= 0) {
+    const bool read = DrainWatchEvents(fd_, [&](int watch, uint32_t mask, std::string_view name) {
+        const auto above = above_.find(watch);
+        // Above the tree only the tree's own path counts, and the folders on
+        // it going away.
+        if (above == above_.end() || (mask & LostEvents) != 0 ||
+            (!name.empty() && above->second == name))
             changed_ = true;
-            return false;
-        }
-        for (ssize_t at = 0; at < got;) {
-            inotify_event event;
-            std::memcpy(&event, buffer + at, sizeof event);
-            const char* name = buffer + at + sizeof event;
-            at += static_cast<ssize_t>(sizeof event + event.len);
-            const auto above = above_.find(event.wd);
-            // Above the tree only the tree's own path counts, and the
-            // folders on it going away.
-            if (above == above_.end() || (event.mask & LostEvents) != 0 ||
-                (event.len > 0 && above->second == name))
-                changed_ = true;
-        }
-    }
+    });
+    if (!read)
+        changed_ = true;
+    return !changed_;
 }

@@ -39,6 +39,30 @@ bool WatchNamesAlong(int fd, const std::string& path, std::map<int, std::string>
     return true;
 }
 
+bool DrainWatchEvents(
+    int fd, const std::function<void(int watch, uint32_t mask, std::string_view name)>& take)
+{
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && errno == EAGAIN)
+            return true;
+        if (got <= 0)
+            return false;
+        for (ssize_t at = 0; at < got;) {
+            inotify_event event;
+            std::memcpy(&event, buffer + at, sizeof event);
+            // The name is padded with zero bytes to its length.
+            const std::string_view name =
+                event.len > 0 ? std::string_view(buffer + at + sizeof event) : std::string_view();
+            take(event.wd, event.mask, name);
+            at += static_cast<ssize_t>(sizeof event + event.len);
+        }
+    }
+}
+
 PathWatch::PathWatch(const std::string& path)
 {
     if (path.empty() || path.front() != '/' || path.back() == '/')
@@ -77,31 +101,19 @@ bool PathWatch::NothingMoved()
 {
     if (fd_ < 0)
         return false;
-    alignas(inotify_event) char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 && errno == EAGAIN)
-            return confirmed_;
-        if (got <= 0) {
-            StopWatching();
-            return false;
-        }
-        for (ssize_t at = 0; at < got;) {
-            inotify_event event;
-            std::memcpy(&event, buffer + at, sizeof event);
-            const char* name = buffer + at + sizeof event;
-            at += static_cast<ssize_t>(sizeof event + event.len);
-            if ((event.mask & LostEvents) != 0) {
-                // A folder on the way went away or events were lost: the
-                // watches no longer cover the path.
-                StopWatching();
-                return false;
-            }
-            const auto found = names_.find(event.wd);
-            if (found == names_.end() || (event.len > 0 && found->second == name))
-                confirmed_ = false;
-        }
+    bool lost = false;
+    const bool read = DrainWatchEvents(fd_, [&](int watch, uint32_t mask, std::string_view name) {
+        // A folder on the way went away or events were lost: the watches no
+        // longer cover the path.
+        if ((mask & LostEvents) != 0)
+            lost = true;
+        const auto found = names_.find(watch);
+        if (found == names_.end() || (!name.empty() && found->second == name))
+            confirmed_ = false;
+    });
+    if (!read || lost) {
+        StopWatching();
+        return false;
     }
+    return confirmed_;
 }

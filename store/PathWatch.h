@@ -13,8 +13,11 @@
 // not watched), a folder on the way gone, or events lost.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 // Watches, on the inotify descriptor `fd`, each folder of the absolute
 // `path` from the root down to the folder holding its last name, each for the
@@ -22,6 +25,13 @@
 // when a folder on the way is not a plain folder (a link, gone), a watch
 // cannot be set, or a name on the way is empty, "." or "..".
 bool WatchNamesAlong(int fd, const std::string& path, std::map<int, std::string>& names);
+
+// Reads every event waiting on the non-blocking inotify descriptor `fd` and
+// hands each to `take`: its watch, its mask and the name it concerns (empty
+// for the watched folder itself). False when the descriptor failed, so that
+// its watches no longer tell anything.
+bool DrainWatchEvents(
+    int fd, const std::function<void(int watch, uint32_t mask, std::string_view name)>& take);
 
 class PathWatch {
 public:
