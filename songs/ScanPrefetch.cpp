@@ -98,7 +98,7 @@ void ScanPrefetch::Work()
                 continue;
             atLimit_ = true;
             changed_.notify_all();
-            changed_.wait(lock, [&] { return stop_ || walked_ < passed_ + Ahead; });
+            changed_.wait(lock, [&] { return stop_ || !atLimit_; });
             continue;
         }
         // The walk keeps a little ahead of the probes.
@@ -141,7 +141,10 @@ std::optional<ScanPrefetch::SongFile> ScanPrefetch::Next()
                 return std::nullopt;  // the walk is over
         }
         ++passed_;
-        atLimit_ = false;  // the limit moved on with the scan
+        // The worker sleeps until it can take several files at once.
+        if (!atLimit_ || walked_ + Refill > passed_ + Ahead)
+            return file;
+        atLimit_ = false;
     }
     changed_.notify_all();
     return file;

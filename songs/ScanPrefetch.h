@@ -27,6 +27,10 @@ class ScanPrefetch {
 public:
     // How many song files the walk may run ahead of the scan.
     static constexpr std::size_t Ahead = 256;
+    // How many of those places the scan frees before the worker, once as
+    // far ahead as it may go, goes on: it then walks and probes them in one
+    // go instead of waking for every file the scan takes.
+    static constexpr std::size_t Refill = Ahead / 2;
     // How many song files the walk runs ahead of the probes, so that the
     // scan finds the next file walked even while the worker is reading.
     static constexpr std::size_t WalkLead = 32;
@@ -60,8 +64,9 @@ public:
     // thread that calls Next.
     const ProbeResult* UsableProbe(const SongFile& file);
 
-    // Waits until the worker has walked and probed the whole tree or is as
-    // far ahead as it may go (tests use it to know what Next finds).
+    // Waits until the worker has walked and probed the whole tree or waits
+    // for the scan, as far ahead as it may go or less than Refill files
+    // behind that (tests use it to know what Next finds).
     void WaitUntilAhead();
 
 private:
@@ -80,7 +85,7 @@ private:
     std::size_t walked_ = 0;     // song files walked
     std::size_t probeNext_ = 0;  // the next file the worker probes
     bool stop_ = false;
-    bool atLimit_ = false;        // the worker waits for the scan to go on
+    bool atLimit_ = false;        // the worker waits for the scan to free Refill places
     bool done_ = false;           // the worker has nothing more to do
     SongFileWalk walk_;           // shared by both threads, under mutex_
     std::deque<SongFile> slots_;  // walked, not taken yet: places passed_ .. walked_ - 1
