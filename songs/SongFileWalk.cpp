@@ -2,9 +2,12 @@
 #include "songs/SongFileWalk.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "songs/FileExtension.h"
@@ -12,25 +15,40 @@
 
 namespace {
 
-class DirectoryListing {
+// A folder opened for listing as opendir() opens it, read with getdents64()
+// into the caller's buffer: opendir() takes a fresh 32 KB block from the
+// heap for every folder, which in a tree of thousands of folders keeps
+// malloc busy tidying its free lists.
+class FolderReader {
 public:
-    explicit DirectoryListing(const std::string& path) : dir_(opendir(path.c_str())) {}
-    ~DirectoryListing()
+    explicit FolderReader(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK))
     {
-        if (dir_ != nullptr)
-            closedir(dir_);
     }
-    DirectoryListing(const DirectoryListing&) = delete;
-    DirectoryListing& operator=(const DirectoryListing&) = delete;
+    ~FolderReader()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
 
-    bool Open() const { return dir_ != nullptr; }
-    DIR* Handle() const { return dir_; }
+    bool Open() const { return fd_ >= 0; }
+    int Descriptor() const { return fd_; }
+
+    // The next entries into `buffer`: their bytes, 0 at the end or on an
+    // error (the listing then ends, as readdir() ends it).
+    std::size_t Read(char* buffer, std::size_t size) const
+    {
+        const ssize_t got = ::getdents64(fd_, buffer, size);
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
 
 private:
-    DIR* dir_;
+    int fd_;
 };
 
-bool IsSongFile(const std::vector<std::string>& extensions, const std::string& name)
+bool IsSongFile(const std::vector<std::string>& extensions, std::string_view name)
 {
     const std::string extension = LowerAscii(FileExtension(name));
     if (extension.empty())
@@ -50,20 +68,25 @@ bool IsSongFile(const std::vector<std::string>& extensions, const std::string& n
 SongFileWalk::Listing SongFileWalk::List(const std::string& folderPath) const
 {
     Listing result;
-    DirectoryListing listing(folderPath);
+    const FolderReader folder(folderPath);
     struct stat folderStatus {};
-    if (!listing.Open() || fstat(dirfd(listing.Handle()), &folderStatus) != 0)
+    if (!folder.Open() || fstat(folder.Descriptor(), &folderStatus) != 0)
         return result;
     result.Opened = true;
     result.Folder = {folderStatus.st_dev, folderStatus.st_ino};
     result.Utf8Folder = IsValidUtf8(folderPath);
-    while (const dirent* entry = readdir(listing.Handle())) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        const bool songName = IsSongFile(extensions_, name);
-        const bool utf8Name = IsValidUtf8(name);
-        result.Entries.push_back({std::move(name), entry->d_type, songName, utf8Name});
+    // On the stack: both threads of a scan may list at once.
+    alignas(dirent64) char buffer[32 * 1024];
+    while (const std::size_t got = folder.Read(buffer, sizeof buffer)) {
+        for (std::size_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string_view name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            result.Entries.push_back({std::string(name), entry->d_type,
+                                      IsSongFile(extensions_, name), IsValidUtf8(name)});
+        }
     }
     // std::string compares its characters as unsigned bytes.
     std::sort(result.Entries.begin(), result.Entries.end(),
