@@ -7,7 +7,10 @@
 
 ScanIndex::ScanIndex(SongList& list) : list_(list), previous_(list.RunningScan())
 {
-    fileNames_.reserve(static_cast<std::size_t>(list.Size()) * 2 + 1024);
+    // Room for the list and for what a scan commonly adds to it without
+    // growing: each growth relinks every name, and an import of a whole
+    // collection into an empty library would grow the set a dozen times.
+    fileNames_.reserve(std::max<std::size_t>(static_cast<std::size_t>(list.Size()) * 2, 1 << 17));
     for (int32_t i = 0; i < list.Size(); ++i)
         Added(*list.At(i));
     list.SetRunningScan(this);
