@@ -7,7 +7,7 @@
 #include <utility>
 
 ScanPrefetch::ScanPrefetch(const std::string& folderPath, std::vector<std::string> extensions)
-    : walk_(folderPath, std::move(extensions))
+    : walk_(folderPath, std::move(extensions)), slots_(Ahead)
 {
     try {
         thread_ = std::thread([this, folderPath] {
@@ -63,23 +63,25 @@ bool ScanPrefetch::ProbeOne(std::unique_lock<std::mutex>& lock)
     // Files the scan has taken are its own to probe; names that are not
     // UTF-8 are left out by the scan.
     probeNext_ = std::max(probeNext_, passed_);
-    while (probeNext_ < walked_ && !slots_[probeNext_ - passed_].ValidName)
+    while (probeNext_ < walked_ && !Slot(probeNext_).ValidName)
         ++probeNext_;
     if (stop_ || probeNext_ >= walked_)
         return false;
     const std::size_t mine = probeNext_++;
-    const SongFile& slot = slots_[mine - passed_];
-    const std::string folder = slot.Folder;
-    const std::string path = folder + slot.Name;
+    const SongFile& slot = Slot(mine);
+    // Copied into the worker's own strings, which keep their room from one
+    // file to the next.
+    probeFolder_ = slot.Folder;
+    probePath_.assign(slot.Folder).append(slot.Name);
     const bool plain = slot.Watched;
     lock.unlock();
     // The watch goes on before the file is opened: any change from then on
     // is heard of.
-    const bool watched = plain && watch_->WatchFolder(folder);
-    ProbedFile probed = ProbeAhead(path);
+    const bool watched = plain && watch_->WatchFolder(probeFolder_);
+    ProbedFile probed = ProbeAhead(probePath_);
     lock.lock();
     if (mine >= passed_) {
-        SongFile& file = slots_[mine - passed_];
+        SongFile& file = Slot(mine);
         // Another name of the file may be written in a folder not watched.
         file.Watched = watched && probed.Stamp.Links == 1;
         file.Probed = std::move(probed);
@@ -107,7 +109,7 @@ void ScanPrefetch::Work()
         SongFile file;
         if (!WalkOne(lock, file, false))
             break;
-        slots_.push_back(std::move(file));
+        Slot(walked_ - 1) = std::move(file);
     }
     while (ProbeOne(lock)) {
     }
@@ -130,8 +132,7 @@ std::optional<ScanPrefetch::SongFile> ScanPrefetch::Next()
         std::unique_lock lock(mutex_);
         for (;;) {
             if (passed_ < walked_) {
-                *file = std::move(slots_.front());
-                slots_.pop_front();
+                *file = std::move(Slot(passed_));
                 break;
             }
             // The worker is behind: the scan walks on by itself.

@@ -12,7 +12,6 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -85,10 +84,15 @@ private:
     std::size_t walked_ = 0;     // song files walked
     std::size_t probeNext_ = 0;  // the next file the worker probes
     bool stop_ = false;
-    bool atLimit_ = false;        // the worker waits for the scan to free Refill places
-    bool done_ = false;           // the worker has nothing more to do
-    SongFileWalk walk_;           // shared by both threads, under mutex_
-    std::deque<SongFile> slots_;  // walked, not taken yet: places passed_ .. walked_ - 1
+    bool atLimit_ = false;  // the worker waits for the scan to free Refill places
+    bool done_ = false;     // the worker has nothing more to do
+    SongFileWalk walk_;     // shared by both threads, under mutex_
+    // The files walked and not taken yet, places passed_ .. walked_ - 1, each
+    // in Slot(place): never more than Ahead of them.
+    std::vector<SongFile> slots_;
+    SongFile& Slot(std::size_t place) { return slots_[place % Ahead]; }
+    std::string probeFolder_;  // the worker's, for the file it probes
+    std::string probePath_;
     // Made by the worker before it walks; the scan reads it only for
     // files the worker watched, handed over under mutex_.
     std::optional<TreeWatch> watch_;
