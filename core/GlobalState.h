@@ -16,6 +16,7 @@
 
 #include "core/EventQueue.h"
 #include "core/Gadgets.h"
+#include "core/PendingSongs.h"
 #include "core/SongList.h"
 #include "core/TickSwitch.h"
 #include "engine/Engine.h"
@@ -50,7 +51,7 @@ struct GlobalState {
     // let go only through CloseDatabase, which commits the insert batch.
     std::shared_ptr<MusicDatabase> Database;
     // Songs inserted in Database's open transaction, kept until it commits.
-    std::vector<SongRecord> PendingInserts;
+    PendingSongs PendingInserts;
     // While an import or a whole-library delete runs (store/DatabaseSlot.h):
     // the database error texts it has shown, each once, however many songs
     // fail alike (a full disk, a file gone).

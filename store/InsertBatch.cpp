@@ -4,7 +4,6 @@
 
 #include <array>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/GlobalState.h"
@@ -30,7 +29,8 @@ std::array<SqlValue, 10> RowValues(const SongRecord& record)
 // every box commits pending inserts and must find none.
 void RollBackAndReplay(GlobalState& state, MusicDatabase& database)
 {
-    const std::vector<SongRecord> songs = std::exchange(state.PendingInserts, {});
+    const std::vector<SongRecord> songs = state.PendingInserts.Records();
+    state.PendingInserts.Clear();
     if (database.InTransaction())
         database.Execute("ROLLBACK");
     std::vector<std::string> failures;
@@ -46,28 +46,28 @@ void RollBackAndReplay(GlobalState& state, MusicDatabase& database)
 void AddToBatch(GlobalState& state, MusicDatabase& database, const SongRecord& record)
 {
     RegisterStoreHooks(state);
-    if (state.PendingInserts.empty() && !database.Execute("BEGIN")) {
+    if (state.PendingInserts.Empty() && !database.Execute("BEGIN")) {
         ExecuteStatement(state, database, InsertSongSql, RowValues(record));
         return;
     }
-    state.PendingInserts.push_back(record);
+    state.PendingInserts.Add(record);
     if (!database.Execute(InsertSongSql, RowValues(record)))
         RollBackAndReplay(state, database);
 }
 
 void CommitPendingInserts(GlobalState& state)
 {
-    if (state.PendingInserts.empty())
+    if (state.PendingInserts.Empty())
         return;
     MusicDatabase* database = state.Database.get();
     if (database == nullptr) {
         // Dropped without CloseDatabase, which would have committed; its
         // transaction went with it.
-        state.PendingInserts.clear();
+        state.PendingInserts.Clear();
         return;
     }
     if (database->Execute("COMMIT")) {
-        state.PendingInserts.clear();
+        state.PendingInserts.Clear();
         if (database->CheckpointDue())
             database->Checkpoint();
         return;

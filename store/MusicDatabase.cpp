@@ -139,6 +139,11 @@ std::unique_ptr<MusicDatabase> MusicDatabase::Open(const std::string& path)
             return nullptr;
     }
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // The program checkpoints by itself (Checkpoint: at idle, at close and
+    // twice a second during an import); SQLite's own checkpoint after every
+    // thousand pages would copy the same pages again in the middle of
+    // commits.
+    sqlite3_wal_autocheckpoint(db, 0);
     std::unique_ptr<MusicDatabase> database(new MusicDatabase(db, path, info.st_dev, info.st_ino));
     database->EnsureSongIndex();
     return database;

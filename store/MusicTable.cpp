@@ -83,7 +83,7 @@ SongDeleteBatch::~SongDeleteBatch()
     // The connection may have been replaced meanwhile (the file went away);
     // CloseDatabase committed the old one's deletes then.
     MusicDatabase* database = state_.Database.get();
-    if (database != nullptr && database->InTransaction() && state_.PendingInserts.empty() &&
+    if (database != nullptr && database->InTransaction() && state_.PendingInserts.Empty() &&
         !database->Execute("COMMIT")) {
         ShowQueryError(state_, database->ErrorMessage());
         database->Execute("ROLLBACK");

@@ -614,8 +614,17 @@ TEST_F(MusicTable, FailingBatchIsStoredAgainSongBySongWithABoxForEachRefusedSong
                        "CREATE TRIGGER refuse BEFORE INSERT ON Music "
                        "WHEN NEW.filename LIKE 'refused%' "
                        "BEGIN SELECT RAISE(ABORT, 'no room'); END"));
+    // c.mp3 has every field set: stored again, it must keep each value.
+    SongRecord full = MakeSong("/music/Bänd 'x'/", "c.mp3", -3);
+    full.Format = "MP3";
+    full.Title.Set("Title, with 'quotes'");
+    full.Artist.Set("Ärtist");
+    full.Album.Set("");
+    full.Year.Set("1999");
+    full.Comment.Set(std::string(30, 'c'));
+    full.Genre = 255;
     for (const char* name : {"a.mp3", "refused 1.mp3", "b.mp3", "c.mp3", "refused 2.mp3", "d.mp3"})
-        InsertSong(state, MakeSong("/music/", name));
+        InsertSong(state, name == std::string("c.mp3") ? full : MakeSong("/music/", name));
     EXPECT_EQ(Boxes(), QStringList({"Can't execute the query: no room",
                                     "Can't execute the query: no room"}));
     for (const auto& message : dialogs.Messages)
@@ -625,6 +634,11 @@ TEST_F(MusicTable, FailingBatchIsStoredAgainSongBySongWithABoxForEachRefusedSong
                                                         {Text("b.mp3")},
                                                         {Text("c.mp3")},
                                                         {Text("d.mp3")}}));
+    EXPECT_EQ(QueryRows(Path(), "SELECT * FROM Music WHERE filename='c.mp3'"),
+              (std::vector<StoredRow>{{Text("c.mp3"), Text("/music/Bänd 'x'/"), Text("MP3"),
+                                       Text("Title, with 'quotes'"), Text("Ärtist"), Text(""),
+                                       Integer(-3), Integer(255), Integer(1999),
+                                       Text(std::string(30, 'c'))}}));
 }
 
 TEST_F(MusicTable, ShownRowSurvivesTheProgramBeingKilledRightAfter)
