@@ -33,14 +33,26 @@ int32_t PlaceByLikes(const SongList& list, int32_t likes)
     return list.Size();
 }
 
+// A field that is UTF-8 already, as most are, goes in as it stands,
+// without a text made for it first: an import copies six per song.
+template <std::size_t N>
+void SetTagField(FixedText<N>& text, const char* field)
+{
+    const std::string_view bytes = TagFieldBytes(field, N);
+    if (IsValidUtf8(bytes))
+        text.Set(bytes);
+    else
+        text.Set(TagFieldText(field, N));
+}
+
 void CopyTag(SongRecord& record, const char* block)
 {
-    record.TagId.Set(TagFieldText(block + TagIdAt, 3));
-    record.Title.Set(TagFieldText(block + TitleAt, 30));
-    record.Artist.Set(TagFieldText(block + ArtistAt, 30));
-    record.Album.Set(TagFieldText(block + AlbumAt, 30));
-    record.Year.Set(TagFieldText(block + YearAt, 4));
-    record.Comment.Set(TagFieldText(block + CommentAt, 30));
+    SetTagField(record.TagId, block + TagIdAt);
+    SetTagField(record.Title, block + TitleAt);
+    SetTagField(record.Artist, block + ArtistAt);
+    SetTagField(record.Album, block + AlbumAt);
+    SetTagField(record.Year, block + YearAt);
+    SetTagField(record.Comment, block + CommentAt);
     record.Genre = static_cast<unsigned char>(block[GenreAt]);
 }
 

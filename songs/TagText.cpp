@@ -44,16 +44,21 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
-std::string TagFieldText(const char* field, std::size_t width)
+std::string_view TagFieldBytes(const char* field, std::size_t width)
 {
     const void* zero = std::memchr(field, 0, width);
-    const std::size_t length =
-        zero == nullptr ? width : static_cast<std::size_t>(static_cast<const char*>(zero) - field);
-    const std::string_view bytes(field, length);
+    return {field, zero == nullptr
+                       ? width
+                       : static_cast<std::size_t>(static_cast<const char*>(zero) - field)};
+}
+
+std::string TagFieldText(const char* field, std::size_t width)
+{
+    const std::string_view bytes = TagFieldBytes(field, width);
     if (IsValidUtf8(bytes))
         return std::string(bytes);
     std::string text;
-    text.reserve(length * 2);
+    text.reserve(bytes.size() * 2);
     for (const char c : bytes) {
         const auto byte = static_cast<uint8_t>(c);
         if (byte < 0x80) {

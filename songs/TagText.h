@@ -12,3 +12,6 @@ bool IsValidUtf8(std::string_view bytes);
 // taken as it is when it already is valid UTF-8, otherwise read as ISO-8859-1
 // (the encoding ID3v1 defines).
 std::string TagFieldText(const char* field, std::size_t width);
+
+// The same field's bytes up to its first zero byte, as they stand.
+std::string_view TagFieldBytes(const char* field, std::size_t width);
