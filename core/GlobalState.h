@@ -50,7 +50,7 @@ struct GlobalState {
     // The one database connection slot; opened anew by each operation and
     // let go only through CloseDatabase, which commits the insert batch.
     std::shared_ptr<MusicDatabase> Database;
-    // Songs inserted in Database's open transaction, kept until it commits.
+    // Songs of the insert batch for Database, kept until they are committed.
     PendingSongs PendingInserts;
     // While an import or a whole-library delete runs (store/DatabaseSlot.h):
     // the database error texts it has shown, each once, however many songs

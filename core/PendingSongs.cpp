@@ -10,31 +10,6 @@ namespace {
 // a paint) is let go.
 constexpr std::size_t KeptRoom = 1 << 20;
 
-class Reader {
-public:
-    explicit Reader(const std::string& buffer) : buffer_(buffer) {}
-
-    int32_t Number()
-    {
-        int32_t number = 0;
-        std::memcpy(&number, buffer_.data() + at_, sizeof number);
-        at_ += sizeof number;
-        return number;
-    }
-
-    std::string_view Text()
-    {
-        const auto size = static_cast<std::size_t>(Number());
-        const std::string_view text(buffer_.data() + at_, size);
-        at_ += size;
-        return text;
-    }
-
-private:
-    const std::string& buffer_;
-    std::size_t at_ = 0;
-};
-
 }  // namespace
 
 void PendingSongs::AddNumber(int32_t number)
@@ -71,21 +46,30 @@ void PendingSongs::Clear()
     count_ = 0;
 }
 
-std::vector<SongRecord> PendingSongs::Records() const
+PendingSongs::Row PendingSongs::RowAt(std::size_t& at) const
 {
-    std::vector<SongRecord> records(count_);
-    Reader read(buffer_);
-    for (SongRecord& record : records) {
-        record.FileName = read.Text();
-        record.FolderPath = read.Text();
-        record.Format = read.Text();
-        record.Title.Set(read.Text());
-        record.Artist.Set(read.Text());
-        record.Album.Set(read.Text());
-        record.Year.Set(read.Text());
-        record.Comment.Set(read.Text());
-        record.Likes = read.Number();
-        record.Genre = read.Number();
-    }
-    return records;
+    const auto number = [&] {
+        int32_t value = 0;
+        std::memcpy(&value, buffer_.data() + at, sizeof value);
+        at += sizeof value;
+        return value;
+    };
+    const auto text = [&] {
+        const auto size = static_cast<std::size_t>(number());
+        const std::string_view value(buffer_.data() + at, size);
+        at += size;
+        return value;
+    };
+    Row row;
+    row.FileName = text();
+    row.FolderPath = text();
+    row.Format = text();
+    row.Title = text();
+    row.Artist = text();
+    row.Album = text();
+    row.Year = text();
+    row.Comment = text();
+    row.Likes = number();
+    row.Genre = number();
+    return row;
 }

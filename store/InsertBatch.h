@@ -1,29 +1,35 @@
-// Songs stored during an import share one open transaction, the batch: one
-// commit per batch instead of one per song is most of what an insert costs.
+// Songs stored during an import form a batch: they are kept, and written
+// to the database together in one transaction when the batch commits. One
+// commit per batch instead of one per song is most of what an insert costs,
+// and writing the rows in one go, rather than one between each song's other
+// work, halves what is left.
 //
 // A batch is committed before anything can show its rows or read the
 // table: before Qt paints (PollOnce, message boxes and the main loop run
 // the state's BeforePaint and BeforeIdle hooks, which the store sets to
-// CommitPendingInserts and StoreInTheFile) and before any other database
-// operation (OpenDatabase and CloseDatabase commit first). A row the user
-// has seen is therefore committed and survives the program being killed.
+// CommitPendingInserts and StoreInTheFile), before any other database
+// operation (OpenDatabase and CloseDatabase commit first) and when the
+// import ends (DatabaseErrorsOnce). A row the user has seen is therefore
+// committed and survives the program being killed.
 //
 // Its songs are kept (GlobalState::PendingInserts) until the commit
 // succeeds. When a step or the commit fails, the batch is rolled back and
 // its songs are stored again one by one without a transaction, so each
 // song that still fails gets the usual "Can't execute the query" box and
-// none is lost silently.
+// none is lost silently. The boxes therefore come when the batch commits.
 #pragma once
 
 class MusicDatabase;
 struct GlobalState;
 struct SongRecord;
 
-// Stores `record` in the open batch of `database` (the slot's connection),
-// opening one when there is none.
+// Adds `record` to the batch for `database` (the slot's connection). While
+// another batch's transaction is open there (deletes), it is stored in that
+// one at once instead.
 void AddToBatch(GlobalState& state, MusicDatabase& database, const SongRecord& record);
 
-// Commits the open batch, if any; on failure stores its songs one by one.
+// Writes and commits the batch, if any; on failure stores its songs one by
+// one.
 // During a long import the commits are checkpointed twice a second.
 void CommitPendingInserts(GlobalState& state);
 

@@ -55,7 +55,8 @@ void CreateDatabase(GlobalState& state)
 
 void InsertSong(GlobalState& state, const SongRecord& record)
 {
-    // The file is still checked song by song; only the commit is shared.
+    // The file is still checked song by song; the rows are written and
+    // committed together (store/InsertBatch.h).
     MusicDatabase* database = Reported(state, OpenDatabaseForInsert(state));
     if (database == nullptr)
         return;

@@ -497,6 +497,7 @@ TEST_F(MusicTable, LockedByAnotherConnectionShowsTheErrorBoxAndLosesNothing)
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     InsertSong(state, MakeSong("/music/", "refused.mp3"));
+    CommitPendingInserts(state);  // the batch is written when it commits
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Title, "Error");
     EXPECT_EQ(dialogs.Messages[0].Text, "Can't execute the query: database is locked");
@@ -516,6 +517,7 @@ TEST_F(MusicTable, ReadOnlyFileShowsTheErrorBoxAndLosesNothing)
     if (::access(Path().c_str(), W_OK) == 0)
         GTEST_SKIP() << "running with rights that ignore file modes";
     InsertSong(state, MakeSong("/music/", "refused.mp3"));
+    CommitPendingInserts(state);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Title, "Error");
     EXPECT_TRUE(dialogs.Messages[0].Text.startsWith("Can't execute the query: "));
@@ -625,6 +627,7 @@ TEST_F(MusicTable, FailingBatchIsStoredAgainSongBySongWithABoxForEachRefusedSong
     full.Genre = 255;
     for (const char* name : {"a.mp3", "refused 1.mp3", "b.mp3", "c.mp3", "refused 2.mp3", "d.mp3"})
         InsertSong(state, name == std::string("c.mp3") ? full : MakeSong("/music/", name));
+    CommitPendingInserts(state);
     EXPECT_EQ(Boxes(), QStringList({"Can't execute the query: no room",
                                     "Can't execute the query: no room"}));
     for (const auto& message : dialogs.Messages)
