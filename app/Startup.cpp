@@ -33,6 +33,7 @@
 #include "store/DatabaseSlot.h"
 #include "store/LibraryPrefetch.h"
 #include "store/LoadLibrary.h"
+#include "store/MusicDatabase.h"
 #include "store/MusicTable.h"
 #include "ui/FixedTextSize.h"
 #include "ui/MainWindow.h"
@@ -90,6 +91,7 @@ void Shutdown(GlobalState& state)
 
 int RunTornalux()
 {
+    SetUpSqlite();
     GlobalState state;  // cleared: every value 0
     // The command line is not read; Qt gets only the program name.
     int argc = 1;

@@ -73,7 +73,8 @@ void LibraryPrefetch::ReadRows(const std::string& databasePath)
     // here can write to the library.
     sqlite3* db = nullptr;
     if (!databasePath.empty() &&
-        sqlite3_open_v2(databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_open_v2(databasePath.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK) {
         sqlite3_stmt* query = nullptr;
         // The load's own query, so that the rows come in the load's order.
         if (sqlite3_prepare_v2(db, SelectAllSql, -1, &query, nullptr) == SQLITE_OK) {

@@ -43,11 +43,13 @@ void MatchJournalModes(const std::string& path)
     }
 }
 
-// Without SQLITE_OPEN_CREATE a missing file fails to open, as it must.
+// Without SQLITE_OPEN_CREATE a missing file fails to open, as it must. A
+// connection is only ever used by the thread that holds the slot, so SQLite
+// need not lock it around every call.
 sqlite3* OpenConnection(const std::string& name, int flags)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -117,6 +119,13 @@ sqlite3* OpenWithoutWal(sqlite3* db, const std::string& path)
 }
 
 }  // namespace
+
+void SetUpSqlite()
+{
+    // Its memory statistics take a lock around every allocation SQLite
+    // makes, and nothing reads them. Refused, harmlessly, once SQLite runs.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
 
 std::unique_ptr<MusicDatabase> MusicDatabase::Open(const std::string& path)
 {

@@ -34,6 +34,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// Process-wide SQLite settings, made once before any connection is opened.
+void SetUpSqlite();
+
 // A value bound to a statement parameter: a text (UTF-8) or an integer.
 using SqlValue = std::variant<std::string_view, int64_t>;
 
