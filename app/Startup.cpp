@@ -19,7 +19,7 @@
 
 #include "app/Dispatcher.h"
 #include "app/HeadlessDialogs.h"
-#include "app/HeapReserve.h"
+#include "core/HeapReserve.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/WindowSystem.h"

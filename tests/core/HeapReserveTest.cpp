@@ -1,5 +1,5 @@
 // The reserve's pages stay with the process and serve later small
-// allocations without faulting again. The sanitizers bring allocators of
+// allocations without faulting again, until they are used up. The sanitizers bring allocators of
 // their own, which the reserve cannot prepare.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/HeapReserve.h"
+#include "core/HeapReserve.h"
 
 namespace {
 
@@ -49,6 +49,25 @@ TEST(HeapReserveTest, LaterAllocationsReuseItsPages)
     HeapReserve reserve(Bytes + (1 << 20));
     // Without the reserve each of these pages would fault once.
     EXPECT_LT(FaultsOfSmallAllocations(Bytes), pages / 4);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+TEST(HeapReserveTest, DISABLED_IsUsedUpOnceTheHeapGrowsPastIt)
+#else
+TEST(HeapReserveTest, IsUsedUpOnceTheHeapGrowsPastIt)
+#endif
+{
+    constexpr std::size_t Block = 200;
+    HeapReserve reserve(4 << 20);
+    std::vector<void*> blocks;
+    for (std::size_t done = 0; done < (1 << 20); done += Block)
+        blocks.push_back(std::malloc(Block));
+    EXPECT_FALSE(reserve.UsedUp());
+    for (std::size_t done = 0; done < (8 << 20); done += Block)
+        blocks.push_back(std::malloc(Block));
+    EXPECT_TRUE(reserve.UsedUp());
+    for (void* block : blocks)
+        std::free(block);
 }
 
 }  // namespace
