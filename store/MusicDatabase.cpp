@@ -165,6 +165,31 @@ MusicDatabase::MusicDatabase(sqlite3* db, std::string path, dev_t device, ino_t 
       inode_(inode),
       watch_(std::make_unique<PathWatch>(path_))
 {
+    sqlite3_busy_handler(db_, &MusicDatabase::WaitForLock, this);
+}
+
+int MusicDatabase::WaitForLock(void* self, int tries)
+{
+    // Another connection may hold a lock for a moment: a reader that finds
+    // the WAL index changing under it takes the write lock to check it.
+    // That is waited out. A lock held longer (another program writing)
+    // fails the statement with "database is locked", and for a second after
+    // that, until a statement has written, statements fail at once: an
+    // import under such a lock says so instead of waiting for it song by
+    // song.
+    constexpr int MostTries = 50;
+    constexpr int PauseMilliseconds = 2;
+    constexpr std::chrono::seconds NoWaitAfterALongLock(1);
+    auto& database = *static_cast<MusicDatabase*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (database.lockOutlasted_ && now - *database.lockOutlasted_ < NoWaitAfterALongLock)
+        return 0;
+    if (tries >= MostTries) {
+        database.lockOutlasted_ = now;
+        return 0;
+    }
+    sqlite3_sleep(PauseMilliseconds);
+    return 1;
 }
 
 MusicDatabase::~MusicDatabase()
@@ -245,10 +270,12 @@ bool MusicDatabase::Execute(const char* sql, std::span<const SqlValue> values)
     while (result == SQLITE_ROW)
         result = sqlite3_step(statement);
     const bool done = result == SQLITE_DONE;
-    if (!done)
+    if (!done) {
         KeepError();
-    else if (!sqlite3_stmt_readonly(statement))
+    } else if (!sqlite3_stmt_readonly(statement)) {
         written_ = true;
+        lockOutlasted_.reset();
+    }
     sqlite3_reset(statement);
     // The bound texts belong to the caller; drop them before it lets go.
     sqlite3_clear_bindings(statement);

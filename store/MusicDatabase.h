@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -110,6 +111,8 @@ public:
 
 private:
     MusicDatabase(sqlite3* db, std::string path, dev_t device, ino_t inode);
+    // SQLite's busy handler: whether to wait and try again for a lock.
+    static int WaitForLock(void* self, int tries);
     sqlite3_stmt* Cached(const char* sql);
     void KeepError();
 
@@ -121,6 +124,9 @@ private:
     std::string error_;
     std::map<std::string, Statement, std::less<>> statements_;
     bool written_ = false;  // since the last checkpoint
+    // When a lock last outlasted the wait, unless a statement has written
+    // since.
+    std::optional<std::chrono::steady_clock::time_point> lockOutlasted_;
     bool checkpointFailed_ = false;
     std::chrono::steady_clock::time_point lastCheckpoint_ = std::chrono::steady_clock::now();
 };

@@ -508,6 +508,29 @@ TEST_F(MusicTable, LockedByAnotherConnectionShowsTheErrorBoxAndLosesNothing)
     EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("kept.mp3")}, {Text("later.mp3")}}));
 }
 
+// Another connection may hold the write lock for a moment: a reader that
+// finds the WAL index changing under it takes it to check the index. A
+// lock that soon goes must not cost a song.
+TEST_F(MusicTable, ALockHeldForAMomentIsWaitedOut)
+{
+    CreateDatabase(state);
+    InsertSong(state, MakeSong("/music/", "kept.mp3"));
+    CommitPendingInserts(state);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    InsertSong(state, MakeSong("/music/", "waited.mp3"));
+    CommitPendingInserts(state);
+    release.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("|").toStdString();
+    EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("kept.mp3")}, {Text("waited.mp3")}}));
+}
+
 TEST_F(MusicTable, ReadOnlyFileShowsTheErrorBoxAndLosesNothing)
 {
     CreateDatabase(state);
