@@ -76,6 +76,17 @@ protected:
     }
     QStringList Boxes() const { return dialogs.Texts(); }
 
+    // After a stored song, another connection takes the write lock and
+    // keeps it until it commits.
+    void StoreAndHoldWriteLock(sqlite3*& other)
+    {
+        CreateDatabase(state);
+        InsertSong(state, MakeSong("/music/", "kept.mp3"));
+        CommitPendingInserts(state);
+        ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+
     // The table with songs a.mp3 and b.mp3 and no song index, as files were
     // written before the index existed.
     void WriteFileWithoutSongIndex()
@@ -489,12 +500,8 @@ TEST_F(MusicTable, FailedStatementsShowTheErrorBoxAndKeepWhatIsStored)
 
 TEST_F(MusicTable, LockedByAnotherConnectionShowsTheErrorBoxAndLosesNothing)
 {
-    CreateDatabase(state);
-    InsertSong(state, MakeSong("/music/", "kept.mp3"));
-    CommitPendingInserts(state);
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_NO_FATAL_FAILURE(StoreAndHoldWriteLock(other));
 
     InsertSong(state, MakeSong("/music/", "refused.mp3"));
     CommitPendingInserts(state);  // the batch is written when it commits
@@ -513,12 +520,8 @@ TEST_F(MusicTable, LockedByAnotherConnectionShowsTheErrorBoxAndLosesNothing)
 // lock that soon goes must not cost a song.
 TEST_F(MusicTable, ALockHeldForAMomentIsWaitedOut)
 {
-    CreateDatabase(state);
-    InsertSong(state, MakeSong("/music/", "kept.mp3"));
-    CommitPendingInserts(state);
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_NO_FATAL_FAILURE(StoreAndHoldWriteLock(other));
     std::thread release([other] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
