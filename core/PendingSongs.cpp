@@ -3,6 +3,7 @@
 #include "core/PendingSongs.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -23,18 +24,21 @@ void PendingSongs::AddText(std::string_view text)
     buffer_.append(text);
 }
 
+PendingSongs::Row PendingSongs::RowOf(const SongRecord& record)
+{
+    return {record.FileName,      record.FolderPath,   record.Format,      record.Title.Text(),
+            record.Artist.Text(), record.Album.Text(), record.Year.Text(), record.Comment.Text(),
+            record.Likes,         record.Genre};
+}
+
 void PendingSongs::Add(const SongRecord& record)
 {
-    AddText(record.FileName);
-    AddText(record.FolderPath);
-    AddText(record.Format);
-    AddText(record.Title.Text());
-    AddText(record.Artist.Text());
-    AddText(record.Album.Text());
-    AddText(record.Year.Text());
-    AddText(record.Comment.Text());
-    AddNumber(record.Likes);
-    AddNumber(record.Genre);
+    const Row row = RowOf(record);
+    for (const std::string_view text : {row.FileName, row.FolderPath, row.Format, row.Title,
+                                        row.Artist, row.Album, row.Year, row.Comment})
+        AddText(text);
+    AddNumber(row.Likes);
+    AddNumber(row.Genre);
     ++count_;
 }
 

@@ -13,13 +13,14 @@
 
 class PendingSongs {
 public:
-    // One song's row; the texts point into the buffer and last until the
-    // next Add or Clear.
+    // One song's row. The texts of a kept song point into the buffer and
+    // last until the next Add or Clear; those of RowOf into the record.
     struct Row {
         std::string_view FileName, FolderPath, Format, Title, Artist, Album, Year, Comment;
         int32_t Likes = 0;
         int32_t Genre = 0;
     };
+    static Row RowOf(const SongRecord& record);
 
     void Add(const SongRecord& record);
     bool Empty() const { return count_ == 0; }

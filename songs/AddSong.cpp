@@ -38,11 +38,8 @@ int32_t PlaceByLikes(const SongList& list, int32_t likes)
 template <std::size_t N>
 void SetTagField(FixedText<N>& text, const char* field)
 {
-    const std::string_view bytes = TagFieldBytes(field, N);
-    if (IsValidUtf8(bytes))
-        text.Set(bytes);
-    else
-        text.Set(TagFieldText(field, N));
+    std::string converted;
+    text.Set(TagFieldUtf8(field, N, converted));
 }
 
 void CopyTag(SongRecord& record, const char* block)

@@ -44,29 +44,30 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
-std::string_view TagFieldBytes(const char* field, std::size_t width)
+std::string_view TagFieldUtf8(const char* field, std::size_t width, std::string& converted)
 {
     const void* zero = std::memchr(field, 0, width);
-    return {field, zero == nullptr
-                       ? width
-                       : static_cast<std::size_t>(static_cast<const char*>(zero) - field)};
+    const std::string_view bytes(
+        field,
+        zero == nullptr ? width : static_cast<std::size_t>(static_cast<const char*>(zero) - field));
+    if (IsValidUtf8(bytes))
+        return bytes;
+    converted.clear();
+    converted.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte < 0x80) {
+            converted.push_back(c);
+        } else {
+            converted.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+            converted.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+        }
+    }
+    return converted;
 }
 
 std::string TagFieldText(const char* field, std::size_t width)
 {
-    const std::string_view bytes = TagFieldBytes(field, width);
-    if (IsValidUtf8(bytes))
-        return std::string(bytes);
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const auto byte = static_cast<uint8_t>(c);
-        if (byte < 0x80) {
-            text.push_back(c);
-        } else {
-            text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-            text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-        }
-    }
-    return text;
+    std::string converted;
+    return std::string(TagFieldUtf8(field, width, converted));
 }

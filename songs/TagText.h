@@ -13,5 +13,6 @@ bool IsValidUtf8(std::string_view bytes);
 // (the encoding ID3v1 defines).
 std::string TagFieldText(const char* field, std::size_t width);
 
-// The same field's bytes up to its first zero byte, as they stand.
-std::string_view TagFieldBytes(const char* field, std::size_t width);
+// The same text without a copy when the field is UTF-8 already, as most
+// are: the field's own bytes, or else the text made in `converted`.
+std::string_view TagFieldUtf8(const char* field, std::size_t width, std::string& converted);

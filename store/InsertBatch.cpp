@@ -16,15 +16,8 @@
 
 namespace {
 
-// Texts are viewed, not copied: `record` must outlive the statement.
-std::array<SqlValue, 10> RowValues(const SongRecord& record)
-{
-    return {record.FileName,       record.FolderPath,     record.Format,
-            record.Title.Text(),   record.Artist.Text(),  record.Album.Text(),
-            int64_t{record.Likes}, int64_t{record.Genre}, record.Year.Text(),
-            record.Comment.Text()};
-}
-
+// Texts are viewed, not copied: what `row` points into must outlive the
+// statement.
 std::array<SqlValue, 10> RowValues(const PendingSongs::Row& row)
 {
     return {row.FileName, row.FolderPath,     row.Format,         row.Title, row.Artist,
@@ -69,7 +62,7 @@ void AddToBatch(GlobalState& state, MusicDatabase& database, const SongRecord& r
     // Another batch's transaction is open (deletes): the song is stored in
     // it at once, as any other statement would be.
     if (state.PendingInserts.Empty() && database.InTransaction()) {
-        ExecuteStatement(state, database, InsertSongSql, RowValues(record));
+        ExecuteStatement(state, database, InsertSongSql, RowValues(PendingSongs::RowOf(record)));
         return;
     }
     state.PendingInserts.Add(record);
