@@ -15,6 +15,7 @@ void GlobalState::SetStartValues()
 
 void PrepareToPaint(GlobalState& state)
 {
+    ++state.Turn;
     if (state.BeforePaint != nullptr)
         state.BeforePaint(state);
     ShowPendingProgressText(state);
@@ -22,6 +23,7 @@ void PrepareToPaint(GlobalState& state)
 
 void PrepareToIdle(GlobalState& state)
 {
+    ++state.Turn;
     if (state.BeforeIdle != nullptr)
         state.BeforeIdle(state);
 }

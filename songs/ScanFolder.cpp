@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include <QString>
 
@@ -28,6 +29,15 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
     ScanIndex index(list);
     const std::vector<std::string> items = SplitExtensions(extensions);
     ScanPrefetch ahead(folderPath, items);
+    // Anything may have happened before the scan: its first song reads the
+    // watches afresh.
+    ++state.Turn;
+    const bool outerScanRunning = std::exchange(state.ScanRunning, true);
+    const struct ScanOver {
+        GlobalState& state;
+        bool outer;
+        ~ScanOver() { state.ScanRunning = outer; }
+    } scanOver{state, outerScanRunning};
     const DeferredProgressText deferred(state);
     int unreadableNames = 0;
     // Each added song takes about a kilobyte and a half of fresh memory (its
@@ -54,7 +64,8 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
             return;
         }
         AddSong(state, list, file.Folder, file.Name, FileExtension(file.Name),
-                *state.Gadgets.LibraryView.Seam(), 0, true, true, ahead.UsableProbe(file));
+                *state.Gadgets.LibraryView.Seam(), 0, true, true,
+                ahead.UsableProbe(file, state.Turn));
     };
     if (ahead.Running()) {
         while (const std::optional<ScanPrefetch::SongFile> file = ahead.Next())

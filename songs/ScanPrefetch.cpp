@@ -151,12 +151,20 @@ std::optional<ScanPrefetch::SongFile> ScanPrefetch::Next()
     return file;
 }
 
-const ProbeResult* ScanPrefetch::UsableProbe(const SongFile& file)
+bool ScanPrefetch::TreeUnchanged(std::optional<uint64_t> turn)
+{
+    if (turn && watchReadInTurn_ == turn)
+        return watch_->NothingChangedAsLastRead();
+    watchReadInTurn_ = turn;
+    return watch_->NothingChanged();
+}
+
+const ProbeResult* ScanPrefetch::UsableProbe(const SongFile& file, std::optional<uint64_t> turn)
 {
     if (!file.Probed.Probed)
         return nullptr;
     // Watched only ever by a worker that has made its watch.
-    if (!(file.Watched && watch_->NothingChanged()) &&
+    if (!(file.Watched && TreeUnchanged(turn)) &&
         !StillAsStamped(file.Folder + file.Name, file.Probed.Stamp))
         return nullptr;
     return &file.Probed.Result;

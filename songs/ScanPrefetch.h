@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -60,8 +61,10 @@ public:
 
     // The worker's probe of `file` while the file is still as it was then;
     // nullptr otherwise, and the caller probes the file itself. From the
-    // thread that calls Next.
-    const ProbeResult* UsableProbe(const SongFile& file);
+    // thread that calls Next. With a `turn` (GlobalState::Turn), the tree's
+    // watch is read once a turn and its reading stands for the rest of it.
+    const ProbeResult* UsableProbe(const SongFile& file,
+                                   std::optional<uint64_t> turn = std::nullopt);
 
     // Waits until the worker has walked and probed the whole tree or waits
     // for the scan, as far ahead as it may go or less than Refill files
@@ -77,6 +80,9 @@ private:
     // Probes the first walked file the scan has not passed yet; false when
     // there is none or the worker is to stop.
     bool ProbeOne(std::unique_lock<std::mutex>& lock);
+    // Whether the tree's watch has heard of no change, read afresh unless it
+    // was read in `turn` already.
+    bool TreeUnchanged(std::optional<uint64_t> turn);
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -96,5 +102,6 @@ private:
     // Made by the worker before it walks; the scan reads it only for
     // files the worker watched, handed over under mutex_.
     std::optional<TreeWatch> watch_;
+    std::optional<uint64_t> watchReadInTurn_;  // the scan's
     std::thread thread_;
 };

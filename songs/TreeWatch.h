@@ -47,6 +47,8 @@ public:
     // True while nothing has happened in the watched folders since they
     // were watched. From one thread.
     bool NothingChanged();
+    // What NothingChanged said last, without reading the watch again.
+    bool NothingChangedAsLastRead() const { return fd_ >= 0 && !changed_; }
 
 private:
     bool WatchOne(const std::string& folderPath);

@@ -200,10 +200,16 @@ MusicDatabase::~MusicDatabase()
     sqlite3_close_v2(db_);
 }
 
-bool MusicDatabase::NamesSameFile(const std::string& path) const
+bool MusicDatabase::NamesSameFile(const std::string& path, std::optional<uint64_t> turn) const
 {
     const bool ownPath = path == path_;
-    if (ownPath && watch_->NothingMoved())
+    const auto nothingMoved = [&] {
+        if (turn && watchReadInTurn_ == turn)
+            return watch_->NothingMovedAsLastRead();
+        watchReadInTurn_ = turn;
+        return watch_->NothingMoved();
+    };
+    if (ownPath && nothingMoved())
         return true;
     struct stat info {};
     const bool same =

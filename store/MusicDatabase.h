@@ -71,8 +71,10 @@ public:
 
     const std::string& Path() const { return path_; }
     // Whether `path` still names the file this connection opened (same
-    // device and inode), not a new file or nothing.
-    bool NamesSameFile(const std::string& path) const;
+    // device and inode), not a new file or nothing. With a `turn`
+    // (GlobalState::Turn, while a folder scan runs), the path's watch is
+    // read once a turn and its reading stands for the rest of it.
+    bool NamesSameFile(const std::string& path, std::optional<uint64_t> turn = std::nullopt) const;
 
     // SQLite opened the file read-only (its mode forbids writing); such a
     // connection is not kept, so a file made writable again is used as such.
@@ -121,6 +123,7 @@ private:
     dev_t device_ = 0;
     ino_t inode_ = 0;
     std::unique_ptr<PathWatch> watch_;
+    mutable std::optional<uint64_t> watchReadInTurn_;
     std::string error_;
     std::map<std::string, Statement, std::less<>> statements_;
     bool written_ = false;  // since the last checkpoint

@@ -44,6 +44,9 @@ public:
     // could change what the path names has happened since; false means the
     // caller must look for itself.
     bool NothingMoved();
+    // The same as of the last reading (or Confirm), without reading the
+    // watch again.
+    bool NothingMovedAsLastRead() const { return confirmed_; }
     // The caller has just looked, after NothingMoved() said to, and the path
     // names the file.
     void Confirm();

@@ -133,6 +133,19 @@ TEST_F(ScanPrefetchTest, FilesChangedOrRemovedSinceTheirProbeAreProbedByTheScan)
     ExpectSameProbe(*probed, tree / "b album/02.wav");
 }
 
+// A scan reads the tree's watch once a turn: a change made after one turn's
+// reading sends the file back at the next turn.
+TEST_F(ScanPrefetchTest, DuringAScanAChangeIsHeardOfAtTheNextTurn)
+{
+    ScanPrefetch ahead(tree.Path(), SplitExtensions("wav"));
+    ahead.WaitUntilAhead();
+    const std::vector<ScanPrefetch::SongFile> files = TakeAll(ahead);
+    ASSERT_EQ(files.size(), 4u);
+    ASSERT_NE(ahead.UsableProbe(files[0], 1), nullptr);
+    WriteFile(tree / "b album/02.wav", MakeWav(44100, 2, 2.0));
+    EXPECT_EQ(ahead.UsableProbe(files[2], 2), nullptr);
+}
+
 // Changes made after the worker read a file, each of which the scan must
 // notice, whether the tree is watched or each file is looked at again.
 TEST_F(ScanPrefetchTest, AnyChangeOnTheWayToAProbedFileSendsItBackToTheScan)
