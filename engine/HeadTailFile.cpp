@@ -2,6 +2,7 @@
 #include "engine/HeadTailFile.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,23 @@ bool ReadFully(int fd, uint64_t offset, void* out, size_t count)
     }
     return true;
 }
+
+// The first read of a probe. When the page cache holds the whole window it
+// is read from there at once. Otherwise the file is marked for random access
+// before the reads that wait for the disk: a probe reads a few pages at the
+// two ends, and the kernel's readahead would pull in much of the file on a
+// cold cache. On a warm cache that hint would be a system call for nothing.
+bool ReadFirstWindow(int fd, uint64_t offset, void* out, size_t count)
+{
+    iovec window{out, count};
+    if (::preadv2(fd, &window, 1, static_cast<off_t>(offset), RWF_NOWAIT) ==
+        static_cast<ssize_t>(count))
+        return true;
+    // Not all cached (EAGAIN or a short read), or no RWF_NOWAIT here
+    // (EOPNOTSUPP, EINVAL, ENOSYS): the plain way.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+    return ReadFully(fd, offset, out, count);
+}
 }  // namespace
 
 HeadTailFile::HeadTailFile(const std::string& path, struct stat* status)
@@ -30,15 +48,18 @@ HeadTailFile::HeadTailFile(const std::string& path, struct stat* status)
     fd_ = OpenRegularFile(path, &size_, status);
     if (fd_ < 0)
         return;
-    // A probe reads a few pages at the two ends; without this hint the
-    // kernel's readahead pulls in much of the file on a cold cache.
-    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
-    const size_t head = static_cast<size_t>(std::min<uint64_t>(size_, HeadBytes));
-    headSize_ = ReadFully(fd_, 0, head_.data(), head) ? head : 0;
     // The tail window starts where the head ends for short files.
-    tailStart_ = std::max<uint64_t>(headSize_, size_ > TailBytes ? size_ - TailBytes : 0);
+    const size_t head = static_cast<size_t>(std::min<uint64_t>(size_, HeadBytes));
+    tailStart_ = std::max<uint64_t>(head, size_ > TailBytes ? size_ - TailBytes : 0);
     const size_t tail = static_cast<size_t>(size_ - tailStart_);
-    tailSize_ = ReadFully(fd_, tailStart_, tail_.data(), tail) ? tail : 0;
+    // The window at the end first: a miss there starts a read of just the
+    // pages asked for, where one at offset 0 would start a readahead.
+    if (tail > 0) {
+        tailSize_ = ReadFirstWindow(fd_, tailStart_, tail_.data(), tail) ? tail : 0;
+        headSize_ = ReadFully(fd_, 0, head_.data(), head) ? head : 0;
+    } else if (head > 0) {
+        headSize_ = ReadFirstWindow(fd_, 0, head_.data(), head) ? head : 0;
+    }
 }
 
 HeadTailFile::~HeadTailFile()
