@@ -1,0 +1,53 @@
+// The registry's handles across many blocks of streams and across sessions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/StreamRegistry.h"
+
+namespace {
+
+Stream Named(size_t i)
+{
+    Stream stream;
+    stream.Path = "/music/song " + std::to_string(i) + ".wav";
+    return stream;
+}
+
+TEST(StreamRegistryTest, EveryHandleFindsItsOwnStreamAtAFixedAddress)
+{
+    StreamRegistry registry;
+    const size_t count = 3 * StreamRegistry::BlockStreams + 5;
+    std::vector<uint32_t> handles;
+    std::vector<const Stream*> addresses;
+    for (size_t i = 0; i < count; ++i) {
+        handles.push_back(registry.Add(Named(i)));
+        ASSERT_NE(handles.back(), 0u);
+        addresses.push_back(registry.Find(handles.back()));
+    }
+    EXPECT_EQ(registry.Count(), count);
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0)
+            EXPECT_EQ(handles[i], handles[i - 1] + 1);
+        const Stream* found = registry.Find(handles[i]);
+        EXPECT_EQ(found, addresses[i]);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->Path, Named(i).Path);
+    }
+    for (const uint32_t bad : {0u, handles.front() - 1, handles.back() + 1, 0xFFFFFFFFu})
+        EXPECT_EQ(registry.Find(bad), nullptr) << bad;
+
+    // A new session refuses every old handle, and its own never repeat one.
+    registry.Clear();
+    EXPECT_EQ(registry.Count(), 0u);
+    for (const uint32_t old : handles)
+        ASSERT_EQ(registry.Find(old), nullptr) << old;
+    const uint32_t fresh = registry.Add(Named(0));
+    EXPECT_NE(registry.Find(fresh), nullptr);
+    for (const uint32_t old : handles)
+        ASSERT_NE(fresh, old);
+}
+
+}  // namespace
