@@ -2,12 +2,40 @@
 #include "core/SongList.h"
 
 #include <algorithm>
+#include <utility>
+
+SongList::~SongList()
+{
+    pool_.ReleaseAll(items_);
+}
+
+SongList::SongList(SongList&& other) noexcept
+    : pool_(std::move(other.pool_)),
+      items_(std::exchange(other.items_, {})),
+      current_(std::exchange(other.current_, -1)),
+      saved_(std::exchange(other.saved_, {})),
+      runningScan_(std::exchange(other.runningScan_, nullptr))
+{
+}
+
+SongList& SongList::operator=(SongList&& other) noexcept
+{
+    if (this != &other) {
+        pool_.ReleaseAll(items_);
+        pool_ = std::move(other.pool_);
+        items_ = std::exchange(other.items_, {});
+        current_ = std::exchange(other.current_, -1);
+        saved_ = std::exchange(other.saved_, {});
+        runningScan_ = std::exchange(other.runningScan_, nullptr);
+    }
+    return *this;
+}
 
 SongRecord* SongList::At(int32_t i) const
 {
     if (i < 0 || i >= Size())
         return nullptr;
-    return items_[static_cast<std::size_t>(i)].get();
+    return items_[static_cast<std::size_t>(i)];
 }
 
 SongRecord* SongList::Select(int32_t i)
@@ -44,7 +72,7 @@ SongRecord* SongList::Previous()
 SongRecord* SongList::Add()
 {
     const int32_t at = current_ + 1;
-    items_.insert(items_.begin() + at, std::make_unique<SongRecord>());
+    items_.insert(items_.begin() + at, pool_.Make());
     current_ = at;
     return Current();
 }
@@ -53,12 +81,17 @@ void SongList::DeleteCurrent()
 {
     if (current_ < 0)
         return;
+    pool_.Release(items_[static_cast<std::size_t>(current_)]);
     items_.erase(items_.begin() + current_);
     --current_;
+    // The last one gone: the blocks go back to the heap, as on Clear.
+    if (items_.empty())
+        pool_.ReleaseAll(items_);
 }
 
 void SongList::Clear()
 {
+    pool_.ReleaseAll(items_);
     items_.clear();
     current_ = -1;
 }
@@ -78,7 +111,7 @@ void SongList::PopPosition()
     if (saved == nullptr)
         return;
     const auto found = std::find_if(items_.begin(), items_.end(),
-                                    [saved](const auto& item) { return item.get() == saved; });
+                                    [saved](const SongRecord* item) { return item == saved; });
     if (found != items_.end())
         current_ = static_cast<int32_t>(found - items_.begin());
 }

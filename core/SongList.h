@@ -4,20 +4,28 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "core/RecordPool.h"
 #include "core/SongRecord.h"
 
 class ScanIndex;
 
 class SongList {
 public:
+    SongList() = default;
+    ~SongList();
+    SongList(const SongList&) = delete;
+    SongList& operator=(const SongList&) = delete;
+    // The records stay where they are and now belong to the new list.
+    SongList(SongList&& other) noexcept;
+    SongList& operator=(SongList&& other) noexcept;
+
     int32_t Size() const { return static_cast<int32_t>(items_.size()); }
     // Position of the current element; -1 when none is current.
     int32_t Index() const { return current_; }
     // The current element, or nullptr.
-    SongRecord* Current() { return current_ < 0 ? nullptr : items_[current_].get(); }
+    SongRecord* Current() { return current_ < 0 ? nullptr : items_[current_]; }
     // Element i without moving the cursor, or nullptr when out of range.
     SongRecord* At(int32_t i) const;
 
@@ -42,7 +50,8 @@ public:
     void SetRunningScan(ScanIndex* index) { runningScan_ = index; }
 
 private:
-    std::vector<std::unique_ptr<SongRecord>> items_;
+    RecordPool pool_;  // made every record of items_; records never move
+    std::vector<SongRecord*> items_;
     int32_t current_ = -1;
     // Saved positions remember the element itself, so they survive inserts.
     std::vector<const SongRecord*> saved_;

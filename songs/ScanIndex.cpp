@@ -5,12 +5,9 @@
 
 #include "core/SongList.h"
 
-ScanIndex::ScanIndex(SongList& list) : list_(list), previous_(list.RunningScan())
+ScanIndex::ScanIndex(SongList& list)
+    : list_(list), previous_(list.RunningScan()), fileNames_(static_cast<std::size_t>(list.Size()))
 {
-    // Room for the list and for what a scan commonly adds to it without
-    // growing: each growth relinks every name, and an import of a whole
-    // collection into an empty library would grow the set a dozen times.
-    fileNames_.reserve(std::max<std::size_t>(static_cast<std::size_t>(list.Size()) * 2, 1 << 17));
     for (int32_t i = 0; i < list.Size(); ++i)
         Added(*list.At(i));
     list.SetRunningScan(this);
@@ -28,7 +25,7 @@ ScanIndex* ScanIndex::For(const SongList& list)
 
 bool ScanIndex::HasFileName(std::string_view fileName) const
 {
-    return fileNames_.contains(fileName);
+    return fileNames_.Contains(fileName);
 }
 
 bool ScanIndex::AnyLikesBelow(int32_t likes) const
@@ -38,6 +35,6 @@ bool ScanIndex::AnyLikesBelow(int32_t likes) const
 
 void ScanIndex::Added(const SongRecord& record)
 {
-    fileNames_.insert(record.FileName);
+    fileNames_.Insert(record.FileName);
     fewestLikes_ = std::min<int64_t>(fewestLikes_, record.Likes);
 }

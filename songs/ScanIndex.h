@@ -6,9 +6,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <unordered_set>
+
+#include "core/NameSet.h"
 
 class SongList;
 struct SongRecord;
@@ -35,6 +35,6 @@ public:
 private:
     SongList& list_;
     ScanIndex* previous_;  // the list's running scan before this one
-    std::unordered_set<std::string_view> fileNames_;
+    NameSet fileNames_;    // views of the records' FileName
     int64_t fewestLikes_ = INT64_MAX;
 };

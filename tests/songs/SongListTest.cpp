@@ -154,6 +154,63 @@ TEST(SongList, PushAndPopRestoreTheSavedElement)
     EXPECT_EQ(list.Index(), 2);
 }
 
+// Other code keeps pointers to records: a record stays where it is through
+// any number of adds and deletes around it, in order, and a record made where
+// a deleted one was starts out empty.
+TEST(SongList, RecordsKeepTheirPlaceThroughAddsAndDeletes)
+{
+    SongList list;
+    std::vector<std::string> expected;      // the names in list order
+    std::vector<const SongRecord*> madeAt;  // by song number
+    for (int i = 0; i < 3000; ++i) {
+        const int32_t after = (i * 7) % (list.Size() + 1) - 1;  // -1: the front
+        list.Select(after);
+        SongRecord* record = list.Add();
+        EXPECT_TRUE(record->FileName.empty() && record->FolderPath.empty() && record->Likes == 0 &&
+                    record->Stream == 0)
+            << i;
+        record->FileName = "song " + std::to_string(i);
+        record->FolderPath = "/a folder path long enough to be kept on the heap/";
+        record->Likes = i;
+        record->Stream = 1;
+        expected.insert(expected.begin() + (after + 1), record->FileName);
+        madeAt.push_back(record);
+        if (i % 3 == 2) {
+            const int32_t gone = (i * 13) % list.Size();
+            list.Select(gone);
+            list.DeleteCurrent();
+            EXPECT_EQ(list.Index(), gone - 1);
+            expected.erase(expected.begin() + gone);
+        }
+    }
+    ASSERT_EQ(list.Size(), static_cast<int32_t>(expected.size()));
+    for (int32_t i = 0; i < list.Size(); ++i) {
+        const SongRecord* record = list.At(i);
+        ASSERT_EQ(record->FileName, expected[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(record->FolderPath, "/a folder path long enough to be kept on the heap/");
+        const int number = std::stoi(record->FileName.substr(5));
+        EXPECT_EQ(record->Likes, number);
+        EXPECT_EQ(record, madeAt[static_cast<std::size_t>(number)]) << record->FileName;
+    }
+
+    // A moved list keeps its records where they are.
+    const SongRecord* first = list.At(0);
+    SongList moved = std::move(list);
+    EXPECT_EQ(moved.At(0), first);
+    EXPECT_EQ(moved.Size(), static_cast<int32_t>(expected.size()));
+
+    // Emptied by deletes or by Clear, the list takes new songs again.
+    while (moved.Size() > 0) {
+        moved.Select(0);
+        moved.DeleteCurrent();
+    }
+    moved.Add()->FileName = "again";
+    EXPECT_EQ(Names(moved), "again");
+    moved.Clear();
+    moved.Add()->FileName = "and again";
+    EXPECT_EQ(Names(moved), "and again");
+}
+
 TEST(FixedText, KeepsAtMostItsWidthAndNeverTrims)
 {
     FixedText<30> title;
