@@ -25,21 +25,16 @@ bool ReadFully(int fd, uint64_t offset, void* out, size_t count)
     return true;
 }
 
-// The first read of a probe. When the page cache holds the whole window it
-// is read from there at once. Otherwise the file is marked for random access
-// before the reads that wait for the disk: a probe reads a few pages at the
-// two ends, and the kernel's readahead would pull in much of the file on a
-// cold cache. On a warm cache that hint would be a system call for nothing.
-bool ReadFirstWindow(int fd, uint64_t offset, void* out, size_t count)
+// True when the page cache holds all `count` bytes at `offset`, which are
+// then read from there. Otherwise nothing waits: a miss starts reading the
+// pages asked for and returns at once (EAGAIN), as does a short read of a
+// window only partly cached; a kernel or file system without RWF_NOWAIT
+// says EOPNOTSUPP, EINVAL or ENOSYS.
+bool ReadCached(int fd, uint64_t offset, void* out, size_t count)
 {
     iovec window{out, count};
-    if (::preadv2(fd, &window, 1, static_cast<off_t>(offset), RWF_NOWAIT) ==
-        static_cast<ssize_t>(count))
-        return true;
-    // Not all cached (EAGAIN or a short read), or no RWF_NOWAIT here
-    // (EOPNOTSUPP, EINVAL, ENOSYS): the plain way.
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
-    return ReadFully(fd, offset, out, count);
+    return ::preadv2(fd, &window, 1, static_cast<off_t>(offset), RWF_NOWAIT) ==
+           static_cast<ssize_t>(count);
 }
 }  // namespace
 
@@ -52,14 +47,25 @@ HeadTailFile::HeadTailFile(const std::string& path, struct stat* status)
     const size_t head = static_cast<size_t>(std::min<uint64_t>(size_, HeadBytes));
     tailStart_ = std::max<uint64_t>(head, size_ > TailBytes ? size_ - TailBytes : 0);
     const size_t tail = static_cast<size_t>(size_ - tailStart_);
-    // The window at the end first: a miss there starts a read of just the
-    // pages asked for, where one at offset 0 would start a readahead.
-    if (tail > 0) {
-        tailSize_ = ReadFirstWindow(fd_, tailStart_, tail_.data(), tail) ? tail : 0;
+    // The last window first, from the page cache alone: a warm file is then
+    // read as it is, with one system call less.
+    if (tail > 0 && ReadCached(fd_, tailStart_, tail_.data(), tail)) {
+        tailSize_ = tail;
         headSize_ = ReadFully(fd_, 0, head_.data(), head) ? head : 0;
-    } else if (head > 0) {
-        headSize_ = ReadFirstWindow(fd_, 0, head_.data(), head) ? head : 0;
+        return;
     }
+    if (tail == 0 && head > 0 && ReadCached(fd_, 0, head_.data(), head)) {
+        headSize_ = head;
+        return;
+    }
+    // Not all cached. A probe reads a few pages at the two ends, and without
+    // this hint the kernel's readahead pulls in much of the file. The miss
+    // at the tail (where it starts no readahead, unlike one at offset 0) has
+    // set the tail's pages coming; the head is read while they are on their
+    // way, so the two reads overlap.
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
+    headSize_ = ReadFully(fd_, 0, head_.data(), head) ? head : 0;
+    tailSize_ = ReadFully(fd_, tailStart_, tail_.data(), tail) ? tail : 0;
 }
 
 HeadTailFile::~HeadTailFile()
