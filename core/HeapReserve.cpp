@@ -1,6 +1,5 @@
 #include "core/HeapReserve.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,38 +8,19 @@
 #include <functional>
 #include <memory>
 
+#include "engine/PreparedPages.h"
+
 namespace {
 // Half of malloc's smallest mmap threshold: always taken from the heap.
 constexpr std::size_t BlockBytes = 64 * 1024;
 // Room malloc keeps between two blocks it hands out one after the other.
 constexpr std::size_t ChunkGap = 64;
 
-#ifndef MADV_POPULATE_WRITE
-constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
-#endif
-
 std::uintptr_t HeapEnd()
 {
     return reinterpret_cast<std::uintptr_t>(::sbrk(0));
 }
 
-// The whole pages of [first, last), which belong to the reserve alone.
-void Prepare(char* first, char* last)
-{
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    auto* start =
-        reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(first) + page - 1) & ~(page - 1));
-    auto* end = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(last) & ~(page - 1));
-    if (end <= start)
-        return;
-    const auto length = static_cast<std::size_t>(end - start);
-    ::madvise(start, length, MADV_HUGEPAGE);
-    if (::madvise(start, length, MADV_POPULATE_WRITE) == 0)
-        return;
-    // An older kernel: one write per page.
-    for (volatile char* at = start; at < end; at += page)
-        *at = 0;
-}
 }  // namespace
 
 HeapReserve::HeapReserve(std::size_t bytes)
@@ -63,7 +43,7 @@ HeapReserve::HeapReserve(std::size_t bytes)
             while (last < made && static_cast<std::size_t>(blocks[last] - blocks[last - 1]) <=
                                       BlockBytes + ChunkGap)
                 ++last;
-            Prepare(blocks[first], blocks[last - 1] + BlockBytes);
+            PreparePages(blocks[first], blocks[last - 1] + BlockBytes, true);
             first = last;
         }
         // The highest block borders the top of the heap: freeing it would
