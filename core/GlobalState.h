@@ -69,7 +69,8 @@ struct GlobalState {
     // runs (ScanRunning) nothing else changes the program within one turn,
     // so the watches that tell whether its files and the database path are
     // as they were are read once a turn rather than once a song: a change
-    // from outside is then seen at most a frame later, as if it had been
+    // from outside is then seen at the next turn (a frame later, or once the
+    // song in hand is done where one song takes longer), as if it had been
     // made that much later.
     uint64_t Turn = 0;
     bool ScanRunning = false;
