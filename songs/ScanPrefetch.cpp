@@ -151,20 +151,13 @@ std::optional<ScanPrefetch::SongFile> ScanPrefetch::Next()
     return file;
 }
 
-bool ScanPrefetch::TreeUnchanged(std::optional<uint64_t> turn)
-{
-    if (turn && watchReadInTurn_ == turn)
-        return watch_->NothingChangedAsLastRead();
-    watchReadInTurn_ = turn;
-    return watch_->NothingChanged();
-}
-
 const ProbeResult* ScanPrefetch::UsableProbe(const SongFile& file, std::optional<uint64_t> turn)
 {
     if (!file.Probed.Probed)
         return nullptr;
     // Watched only ever by a worker that has made its watch.
-    if (!(file.Watched && TreeUnchanged(turn)) &&
+    if (!(file.Watched && (watchReads_.Due(turn) ? watch_->NothingChanged()
+                                                 : watch_->NothingChangedAsLastRead())) &&
         !StillAsStamped(file.Folder + file.Name, file.Probed.Stamp))
         return nullptr;
     return &file.Probed.Result;

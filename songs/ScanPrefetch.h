@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/OncePerTurn.h"
 #include "engine/ProbeAhead.h"
 #include "songs/SongFileWalk.h"
 #include "songs/TreeWatch.h"
@@ -80,9 +81,6 @@ private:
     // Probes the first walked file the scan has not passed yet; false when
     // there is none or the worker is to stop.
     bool ProbeOne(std::unique_lock<std::mutex>& lock);
-    // Whether the tree's watch has heard of no change, read afresh unless it
-    // was read in `turn` already.
-    bool TreeUnchanged(std::optional<uint64_t> turn);
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -102,6 +100,6 @@ private:
     // Made by the worker before it walks; the scan reads it only for
     // files the worker watched, handed over under mutex_.
     std::optional<TreeWatch> watch_;
-    std::optional<uint64_t> watchReadInTurn_;  // the scan's
+    OncePerTurn watchReads_;  // the scan's
     std::thread thread_;
 };

@@ -203,13 +203,8 @@ MusicDatabase::~MusicDatabase()
 bool MusicDatabase::NamesSameFile(const std::string& path, std::optional<uint64_t> turn) const
 {
     const bool ownPath = path == path_;
-    const auto nothingMoved = [&] {
-        if (turn && watchReadInTurn_ == turn)
-            return watch_->NothingMovedAsLastRead();
-        watchReadInTurn_ = turn;
-        return watch_->NothingMoved();
-    };
-    if (ownPath && nothingMoved())
+    if (ownPath &&
+        (watchReads_.Due(turn) ? watch_->NothingMoved() : watch_->NothingMovedAsLastRead()))
         return true;
     struct stat info {};
     const bool same =

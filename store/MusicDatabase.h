@@ -30,6 +30,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/OncePerTurn.h"
 #include "store/PathWatch.h"
 
 struct sqlite3;
@@ -123,7 +124,7 @@ private:
     dev_t device_ = 0;
     ino_t inode_ = 0;
     std::unique_ptr<PathWatch> watch_;
-    mutable std::optional<uint64_t> watchReadInTurn_;
+    mutable OncePerTurn watchReads_;
     std::string error_;
     std::map<std::string, Statement, std::less<>> statements_;
     bool written_ = false;  // since the last checkpoint
