@@ -19,7 +19,6 @@
 #include <QThread>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 #include "app/Dispatcher.h"
@@ -30,10 +29,10 @@
 #include "mpris/MprisService.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
-#include "tests/support/AudioFixtures.h"
 #include "tests/support/RealWindow.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestAlbum.h"
 #include "ui/MainWindow.h"
 #include "ui/SongListView.h"
 
@@ -71,15 +70,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EngineInitManual(OutputRate));
-        std::filesystem::create_directories(music.Path() + "Album");
-        for (int i = 1; i <= 3; ++i) {
-            Id3v1Fields tag;
-            tag.Title = "Song " + std::to_string(i);
-            tag.Artist = "Band";
-            tag.Album = "Album";
-            WriteWavFile(music.Path() + "Album/0" + std::to_string(i) + " track.wav", OutputRate, 2,
-                         4.0, &tag, 440.0, 20000);
-        }
+        WriteTestAlbum(music.Path(), {.Seconds = 4.0, .WithUntaggedSong = false});
         state.Dialogs = &dialogs;
         state.SetStartValues();
         window = OpenRealWindow(state);

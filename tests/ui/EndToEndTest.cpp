@@ -20,11 +20,11 @@
 #include "store/DataFolder.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
-#include "tests/support/AudioFixtures.h"
 #include "tests/support/FifoTrap.h"
 #include "tests/support/RealWindow.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestAlbum.h"
 #include "tests/support/UserEvents.h"
 #include "ui/LevelMeter.h"
 #include "ui/MainWindow.h"
@@ -90,18 +90,7 @@ protected:
     {
         ASSERT_TRUE(EngineInitManual(Program::OutputRate));
         // Three tagged songs of two seconds, one untagged, and a text file.
-        std::filesystem::create_directories(music.Path() + "Album");
-        for (int i = 1; i <= 3; ++i) {
-            Id3v1Fields tag;
-            tag.Title = "Song " + std::to_string(i);
-            tag.Artist = "Band";
-            tag.Album = "Album";
-            tag.Year = "1999";
-            tag.Genre = 17;
-            WriteWavFile(music.Path() + "Album/0" + std::to_string(i) + " track.wav", 44100, 2, 2.0,
-                         &tag, 440.0, 20000);
-        }
-        WriteWavFile(music.Path() + "Album/untagged.wav", 44100, 2, 1.0);
+        WriteTestAlbum(music.Path());
         WriteFile(music.Path() + "Album/notes.txt", "not a song");
     }
     void TearDown() override { BASS_Free(); }

@@ -38,6 +38,7 @@
 #include "tests/support/RealWindow.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestAlbum.h"
 #include "tests/support/UserEvents.h"
 #include "ui/LevelMeter.h"
 #include "ui/MainWindow.h"
@@ -294,7 +295,8 @@ protected:
     static std::vector<Shown> Run(bool resting, std::map<int, int>& skipped, int& soundTicks)
     {
         TempFolder music;
-        WriteSongs(music);
+        // Loudness differs by song, so the meters show which one plays.
+        WriteTestAlbum(music.Path(), {.LoudnessBySong = true});
         ScopedDataHome dataHome;
         EXPECT_TRUE(EngineInitManual(OutputRate));
         std::vector<Shown> screens;
@@ -307,23 +309,6 @@ protected:
         }
         BASS_Free();
         return screens;
-    }
-
-    static void WriteSongs(const TempFolder& music)
-    {
-        std::filesystem::create_directories(music.Path() + "Album");
-        for (int i = 1; i <= 3; ++i) {
-            Id3v1Fields tag;
-            tag.Title = "Song " + std::to_string(i);
-            tag.Artist = "Band";
-            tag.Album = "Album";
-            tag.Year = "1999";
-            tag.Genre = 17;
-            // Loudness differs by song, so the meters show which one plays.
-            WriteWavFile(music.Path() + "Album/0" + std::to_string(i) + " track.wav", 44100, 2, 2.0,
-                         &tag, 440.0 * i, 9000 * i);
-        }
-        WriteWavFile(music.Path() + "Album/untagged.wav", 44100, 2, 1.0);
     }
 };
 
