@@ -44,10 +44,11 @@ StoredValue Integer(long long value)
     return {SQLITE_INTEGER, std::to_string(value)};
 }
 
-// PollOnce serves Qt, and so commits, at most once a frame.
-void WaitOneFrame()
+// PollOnce serves Qt, and so commits, at most once a frame: as if that
+// frame had passed, the next PollOnce serves it.
+void LetAFramePass(GlobalState& state)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    state.SinceWindowServed.invalidate();
 }
 
 // A box paints the window: notes how many rows were stored for good as each
@@ -578,7 +579,7 @@ TEST_F(MusicTable, InsertsWaitInABatchUntilSomethingCouldShowOrReadThem)
     const std::vector<Case> cases = {
         {"poll that lets Qt paint",
          [](GlobalState& s) {
-             WaitOneFrame();
+             LetAFramePass(s);
              PollOnce(s);
          }},
         {"message box", [](GlobalState& s) { ShowMessage(s, "Wrong File Extension"); }},
@@ -618,11 +619,11 @@ TEST_F(MusicTable, CommittedSongsReachTheDatabaseFileItself)
     CreateDatabase(state);
     // A long import: its commits reach the file as it goes.
     InsertSong(state, MakeSong("/music/", "a.mp3"));
-    WaitOneFrame();
+    LetAFramePass(state);
     PollOnce(state);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     InsertSong(state, MakeSong("/music/", "b.mp3"));
-    WaitOneFrame();
+    LetAFramePass(state);
     PollOnce(state);
     EXPECT_EQ(rowsInACopy(), 2u);
 
@@ -688,7 +689,7 @@ TEST_F(MusicTable, ShownRowSurvivesTheProgramBeingKilledRightAfter)
         // AddSong does, says so, and waits to die.
         GlobalState importer;
         InsertSong(importer, MakeSong("/music/", "shown.mp3"));
-        WaitOneFrame();
+        LetAFramePass(importer);
         PollOnce(importer);
         const char done = 1;
         if (::write(ready[1], &done, 1) == 1)
