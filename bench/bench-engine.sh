@@ -32,7 +32,8 @@ echo "-- stream create + length + tags vs raw open+fstat+read 4 KB+last 128 byte
 echo "-- 100,000 idle streams over a generated library"
 LIBRARY=$WORK/library
 # The shared library generator when present (MAKE_LIBRARY overrides), else the four songs.
-MAKE_LIBRARY=${MAKE_LIBRARY:-$HERE/../../shared/bench/make-library.sh}
+KIT=${KIT:-$HERE/../../shared/bench}
+MAKE_LIBRARY=${MAKE_LIBRARY:-$KIT/make-library.sh}
 if [ -x "$MAKE_LIBRARY" ]; then
   "$MAKE_LIBRARY" 2000 "$LIBRARY" >/dev/null
   mapfile -d '' FILES < <(find "$LIBRARY" -type f -print0)

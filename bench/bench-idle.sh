@@ -6,7 +6,8 @@
 # Tornalux runs on a private Xvfb whose share is shown with it; cmus runs in
 # a private tmux server, shown with it in the same way.
 #   bench/bench-idle.sh BUILD_DIR [SECONDS]       (default 60)
-# SIZE (10000), BENCH_ROOT (/tmp/bench), PEERS ("cmus mpd"), MAKE_LIBRARY, and
+# SIZE (10000), BENCH_ROOT (/tmp/bench), PEERS ("cmus mpd"), KIT (the shared
+# bench tools) or MAKE_LIBRARY (its make-library.sh), and
 # TORNALUX_BEFORE (another tornalux binary, for instance main's, measured in
 # the same run) can be set in the environment.
 set -euo pipefail
@@ -17,7 +18,8 @@ SECONDS_RUN=${2:-60}
 SIZE=${SIZE:-10000}
 ROOT=${BENCH_ROOT:-/tmp/bench}
 PEERS=${PEERS:-"cmus mpd"}
-MAKE_LIBRARY=${MAKE_LIBRARY:-$HERE/make-library.sh}
+KIT=${KIT:-$HERE/../../shared/bench}
+MAKE_LIBRARY=${MAKE_LIBRARY:-$KIT/make-library.sh}
 WARM=${WARM:-10}
 
 need_pkgs xvfb xdotool python3

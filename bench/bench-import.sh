@@ -4,14 +4,16 @@
 # onto a library that already holds PRELOAD songs.
 #   bench/bench-import.sh BUILD_DIR
 # SIZE (10000), PRELOAD (100000), BENCH_ROOT (/tmp/tornalux-import-bench) and
-# MAKE_LIBRARY (the shared make-library.sh) can be set in the environment;
-# TREE names an already generated tree to use instead.
+# KIT (the shared bench tools) or MAKE_LIBRARY (its make-library.sh) can be set
+# in the environment; TREE names an already generated tree to use instead.
 set -euo pipefail
 BUILD=${1:?build folder}
 SIZE=${SIZE:-10000}
 PRELOAD=${PRELOAD:-100000}
 ROOT=${BENCH_ROOT:-/tmp/tornalux-import-bench}
-MAKE_LIBRARY=${MAKE_LIBRARY:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/shared/bench/make-library.sh}
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+KIT=${KIT:-$HERE/../../shared/bench}
+MAKE_LIBRARY=${MAKE_LIBRARY:-$KIT/make-library.sh}
 PROGRAM="$BUILD/bench/import_bench"
 [ -x "$PROGRAM" ] || { echo "no $PROGRAM: build with -DTORNALUX_BENCH=ON" >&2; exit 1; }
 

@@ -7,7 +7,8 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 BUILD=${1:?build folder}
 SIZES=${STORE_SIZES:-"10000 100000"}
 ROOT=${BENCH_ROOT:-/tmp/bench}
-MAKE_LIBRARY=${MAKE_LIBRARY:-$HERE/make-library.sh}
+KIT=${KIT:-$HERE/../../shared/bench}
+MAKE_LIBRARY=${MAKE_LIBRARY:-$KIT/make-library.sh}
 for n in $SIZES; do
   echo "-- $n songs"
   "$MAKE_LIBRARY" "$n" "$ROOT/library-$n" >&2

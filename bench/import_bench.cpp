@@ -8,8 +8,6 @@
 // put in the library first. The tree is then dropped twice: the first drop
 // imports it, the second skips every song. Prints wall time, songs per
 // second and the longest pause between two paints of ActivityText.
-#include <sqlite3.h>
-
 #include <QApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -24,16 +22,12 @@
 
 #include "app/Dispatcher.h"
 #include "app/HeadlessDialogs.h"
+#include "bench/BenchWindow.h"
 #include "bench/ProcessFigures.h"
 #include "core/GlobalState.h"
-#include "core/SongList.h"
 #include "engine/Engine.h"
-#include "store/DataFolder.h"
-#include "store/DatabaseSlot.h"
 #include "store/InsertBatch.h"
 #include "store/MusicTable.h"
-#include "ui/ListRows.h"
-#include "ui/MainWindow.h"
 #include "ui/SongListView.h"
 
 namespace {
@@ -68,41 +62,13 @@ public:
     long paints = 0;
 };
 
-void Preload(GlobalState& state, int count)
+void FillPreloaded(SongRecord& song, int i)
 {
-    SongList& list = state.LibraryList;
-    for (int i = 0; i < count; ++i) {
-        list.Select(list.Size() - 1);
-        SongRecord& song = *list.Add();
-        song.FolderPath = "/preloaded/";
-        song.FileName = "preloaded " + std::to_string(i) + ".mp3";
-        song.Format = "mp3";
-        song.Title.Set(song.FileName);
-        song.Genre = 80;
-        AddSongRow(song, list.Index(), false, *state.Gadgets.LibraryView, true);
-    }
-    CloseDatabase(state);
-    sqlite3* db = nullptr;
-    if (sqlite3_open(DatabasePath().c_str(), &db) != SQLITE_OK) {
-        std::fprintf(stderr, "cannot open %s\n", DatabasePath().c_str());
-        std::exit(1);
-    }
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO Music (filename,path,format,song,band,album,likes,genre,year,"
-                       "comment) VALUES (?,'/preloaded/','mp3',?,'','',0,80,'','')",
-                       -1, &insert, nullptr);
-    for (int i = 0; i < list.Size(); ++i) {
-        const std::string& name = list.At(i)->FileName;
-        sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    song.FolderPath = "/preloaded/";
+    song.FileName = "preloaded " + std::to_string(i) + ".mp3";
+    song.Format = "mp3";
+    song.Title.Set(song.FileName);
+    song.Genre = 80;
 }
 
 // Drops `folder` on the library view as a file manager would and dispatches
@@ -151,16 +117,7 @@ int main(int argc, char** argv)
     state.SetStartValues();
     PrintingDialogs dialogs;
     state.Dialogs = &dialogs;
-    if (!BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
-        std::fprintf(stderr, "engine did not start: %d\n", BASS_ErrorGetCode());
-        return 1;
-    }
-    MainWindow window(state, QStringLiteral("Tornalux  - 1.0"));
-    window.BuildListViews();
-    window.BuildGadgets();
-    CreateDatabase(state);
-    window.show();
-    application.processEvents();
+    const std::unique_ptr<MainWindow> window = OpenBenchWindow(state);
     if (state.Gadgets.ActivityText == nullptr) {
         std::fprintf(stderr, "the window has no ActivityText\n");
         return 1;
@@ -173,7 +130,7 @@ int main(int argc, char** argv)
     if (preload > 0) {
         QElapsedTimer timer;
         timer.start();
-        Preload(state, preload);
+        PreloadLibrary(state, preload, FillPreloaded);
         std::printf("preloaded %d songs in %.2f s\n", preload, timer.nsecsElapsed() / 1e9);
     }
 

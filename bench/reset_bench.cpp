@@ -25,15 +25,13 @@
 
 #include "app/Dispatcher.h"
 #include "app/HeadlessDialogs.h"
+#include "bench/BenchWindow.h"
 #include "bench/ProcessFigures.h"
 #include "core/GlobalState.h"
-#include "core/SongList.h"
 #include "engine/Engine.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
 #include "store/MusicTable.h"
-#include "ui/ListRows.h"
-#include "ui/MainWindow.h"
 #include "ui/SongListView.h"
 
 namespace {
@@ -65,47 +63,15 @@ int StoredRows()
     return rows;
 }
 
-void Preload(GlobalState& state, int count)
+void FillPreloaded(SongRecord& song, int i)
 {
-    SongList& list = state.LibraryList;
-    for (int i = 0; i < count; ++i) {
-        list.Select(list.Size() - 1);
-        SongRecord& song = *list.Add();
-        song.FolderPath = "/preloaded/Some Artist/Some Album/";
-        song.FileName =
-            std::to_string(i % 12 + 1) + " - preloaded song " + std::to_string(i) + ".mp3";
-        song.Format = "mp3";
-        song.Title.Set("preloaded song " + std::to_string(i));
-        song.Artist.Set("Some Artist");
-        song.Album.Set("Some Album");
-        song.Genre = 80;
-        AddSongRow(song, list.Index(), false, *state.Gadgets.LibraryView, true);
-    }
-    CloseDatabase(state);
-    sqlite3* db = nullptr;
-    if (sqlite3_open(DatabasePath().c_str(), &db) != SQLITE_OK) {
-        std::fprintf(stderr, "cannot open %s\n", DatabasePath().c_str());
-        std::exit(1);
-    }
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO Music (filename,path,format,song,band,album,likes,genre,year,"
-                       "comment) VALUES (?,?,'mp3',?,'Some Artist','Some Album',0,80,'','')",
-                       -1, &insert, nullptr);
-    for (int i = 0; i < list.Size(); ++i) {
-        const SongRecord& song = *list.At(i);
-        sqlite3_bind_text(insert, 1, song.FileName.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, song.FolderPath.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, song.Title.Text().c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    // The program's own first opening, as at start-up (which may add to the file).
-    OpenDatabase(state);
+    song.FolderPath = "/preloaded/Some Artist/Some Album/";
+    song.FileName = std::to_string(i % 12 + 1) + " - preloaded song " + std::to_string(i) + ".mp3";
+    song.Format = "mp3";
+    song.Title.Set("preloaded song " + std::to_string(i));
+    song.Artist.Set("Some Artist");
+    song.Album.Set("Some Album");
+    song.Genre = 80;
 }
 
 void Dispatch(GlobalState& state, int kind, int number)
@@ -142,21 +108,13 @@ int main(int argc, char** argv)
     state.SetStartValues();
     CountingDialogs dialogs;
     state.Dialogs = &dialogs;
-    if (!BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
-        std::fprintf(stderr, "engine did not start: %d\n", BASS_ErrorGetCode());
-        return 1;
-    }
-    MainWindow window(state, QStringLiteral("Tornalux  - 1.0"));
-    window.BuildListViews();
-    window.BuildGadgets();
-    window.BuildMenu();
-    CreateDatabase(state);
-    window.show();
-    application.processEvents();
+    const std::unique_ptr<MainWindow> window = OpenBenchWindow(state);
 
     QElapsedTimer timer;
     timer.start();
-    Preload(state, songs);
+    PreloadLibrary(state, songs, FillPreloaded);
+    // The program's own first opening, as at start-up (which may add to the file).
+    OpenDatabase(state);
     application.processEvents();
     std::printf("preloaded %d songs in %.2f s; %d rows stored\n", songs, timer.nsecsElapsed() / 1e9,
                 StoredRows());
