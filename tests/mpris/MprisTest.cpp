@@ -33,6 +33,7 @@
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestAlbum.h"
+#include "tests/support/UserEvents.h"
 #include "ui/MainWindow.h"
 #include "ui/SongListView.h"
 
@@ -157,43 +158,22 @@ protected:
             Serve();
         return done();
     }
-    void Tick()
+    // An event as the window posts it, then a pass of the main loop.
+    void Post(const Event& event)
     {
-        Event tick;
-        tick.Kind = TimerEvent;
-        tick.Source = TickTimerId;
-        state.Queue.Post(tick);
+        state.Queue.Post(event);
         Serve();
     }
-    void DropMusic()
-    {
-        Event drop;
-        drop.Kind = GadgetDropEvent;
-        drop.Source = LibraryViewId;
-        drop.DropIsFiles = true;
-        drop.DropText = music.Path() + "Album";
-        state.Queue.Post(drop);
-        Serve();
-    }
+    void Tick() { Post(TickEvent()); }
+    void DropMusic() { Post(FileDropEvent(music.Path() + "Album")); }
     void DoubleClick(SongListView* view, int row)
     {
         view->setFocus();
         view->SelectRow(row);
-        Event click;
-        click.Kind = GadgetEvent;
-        click.Source = view == state.Gadgets.LibraryView ? LibraryViewId : PlaylistViewId;
-        click.Type = LeftDoubleClick;
-        state.Queue.Post(click);
-        Serve();
+        Post(GadgetEventOf(view == state.Gadgets.LibraryView ? LibraryViewId : PlaylistViewId,
+                           LeftDoubleClick));
     }
-    void Button(int number)
-    {
-        Event click;
-        click.Kind = GadgetEvent;
-        click.Source = number;
-        state.Queue.Post(click);
-        Serve();
-    }
+    void Button(int number) { Post(GadgetEventOf(number)); }
     // The library songs in file-name order onto the playlist.
     void FillPlaylist()
     {
@@ -337,10 +317,7 @@ TEST_F(PlayerOnTheBus, PlaysPausesSkipsSeeksAndStopsThroughTheHandlers)
     Play(0.1);
     EXPECT_EQ(state.Playlist.Current()->PositionSeconds, 0);
     // A tick already waiting ahead of the seek cannot put the bar back.
-    Event tick;
-    tick.Kind = TimerEvent;
-    tick.Source = TickTimerId;
-    state.Queue.Post(tick);
+    state.Queue.Post(TickEvent());
     service->Seek(3000000);
     Serve();
     Play(0.1);
@@ -486,10 +463,7 @@ TEST(WithoutBus, ThePlayerRunsAsBefore)
         MprisService service(state, &window);
         EXPECT_FALSE(service.Registered());
         EXPECT_FALSE(state.AfterTick);
-        Event tick;
-        tick.Kind = TimerEvent;
-        tick.Source = TickTimerId;
-        DispatchEvent(state, tick);
+        DispatchEvent(state, TickEvent());
         EXPECT_EQ(state.Gadgets.ActivityText->text(), "Song: No Information");
         EXPECT_TRUE(dialogs.Messages.empty());
     }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QLabel>
 #include <QWidget>
@@ -21,7 +20,9 @@
 #include "store/DatabaseSlot.h"
 #include "store/MusicTable.h"
 #include "tests/support/RecordingDialogs.h"
+#include "tests/support/SecondConnection.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserEvents.h"
 #include "ui/HandleDrop.h"
 #include "ui/SongListView.h"
 
@@ -53,24 +54,8 @@ protected:
         BASS_Free();
     }
 
-    void DropFiles(const std::string& paths)
-    {
-        Event drop;
-        drop.Kind = GadgetDropEvent;
-        drop.Source = LibraryViewId;
-        drop.DropIsFiles = true;
-        drop.DropText = paths;
-        HandleDrop(state, drop);
-    }
-
-    void DropText(const std::string& text)
-    {
-        Event drop;
-        drop.Kind = GadgetDropEvent;
-        drop.Source = PlaylistViewId;
-        drop.DropText = text;
-        HandleDrop(state, drop);
-    }
+    void DropFiles(const std::string& paths) { HandleDrop(state, FileDropEvent(paths)); }
+    void DropText(const std::string& text) { HandleDrop(state, RowsDropEvent(text)); }
 
     std::vector<std::string> FileNames(const SongList& list) const
     {
@@ -85,20 +70,9 @@ protected:
     {
         CloseDatabase(state);  // commits and lets the store's connection go first
         std::vector<std::string> values;
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_stmt* statement = nullptr;
-            const std::string sql = "SELECT " + column + " FROM Music ORDER BY rowid";
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-                while (sqlite3_step(statement) == SQLITE_ROW) {
-                    const auto* text = sqlite3_column_text(statement, 0);
-                    values.push_back(text == nullptr ? "" : reinterpret_cast<const char*>(text));
-                }
-            }
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(db);
+        for (const StoredRow& row :
+             QueryRows(DatabasePath(), "SELECT " + column + " FROM Music ORDER BY rowid"))
+            values.push_back(row[0].Text);
         return values;
     }
 

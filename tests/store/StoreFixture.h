@@ -7,25 +7,12 @@
 #include <QLabel>
 
 #include <string>
-#include <vector>
 
 #include "core/GlobalState.h"
 #include "core/SongRecord.h"
 #include "tests/support/RecordingDialogs.h"
+#include "tests/support/SecondConnection.h"
 #include "tests/support/TempFolder.h"
-
-// One stored value with its SQLite storage class (SQLITE_INTEGER, SQLITE_TEXT...).
-struct StoredValue {
-    int Type = 0;
-    std::string Text;
-    bool operator==(const StoredValue&) const = default;
-};
-using StoredRow = std::vector<StoredValue>;
-
-// Runs `sql` on its own connection to `path` and returns every row.
-std::vector<StoredRow> QueryRows(const std::string& path, const std::string& sql);
-// Runs `sql` (no rows expected) on its own connection; false on failure.
-bool RunSql(const std::string& path, const std::string& sql);
 
 SongRecord MakeSong(const std::string& folder, const std::string& file, int likes = 0);
 

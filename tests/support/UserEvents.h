@@ -42,3 +42,14 @@ inline Event FileDropEvent(const std::string& path)
     event.DropText = path;
     return event;
 }
+
+// Library rows dragged onto the playlist: `rows` is the text the drag
+// carried (their positions).
+inline Event RowsDropEvent(const std::string& rows)
+{
+    Event event;
+    event.Kind = GadgetDropEvent;
+    event.Source = PlaylistViewId;
+    event.DropText = rows;
+    return event;
+}

@@ -397,11 +397,7 @@ TEST_F(EndToEnd, DeleteKeyByFocusAndRowDragOntoThePlaylist)
     library->SelectRow(1);
     program.Gadget(LibraryViewId, DragStart);
     ASSERT_EQ(program.dialogs.Drags, QStringList({"1"}));
-    Event drop;
-    drop.Kind = GadgetDropEvent;
-    drop.Source = PlaylistViewId;
-    drop.DropText = "1";
-    program.Send(drop);
+    program.Send(RowsDropEvent("1"));
     ASSERT_EQ(playlist->Rows().RowCount(), 1);
     EXPECT_EQ(state.Playlist.At(0)->FileName, state.LibraryList.At(1)->FileName);
 

@@ -12,6 +12,7 @@
 #include "songs/AddSong.h"
 #include "tests/songs/ImportFixture.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/SecondConnection.h"
 #include "ui/ListRows.h"
 
 namespace {
@@ -96,14 +97,9 @@ TEST_F(HandleDropTest, FolderScanGoesByNameOrderDepthFirst)
 TEST_F(HandleDropTest, AFullDiskSaysSoOncePerImport)
 {
     // Every insert fails as on a full disk; the songs are imported all the same.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER full BEFORE INSERT ON Music "
-                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(RunSql(DatabasePath(),
+                       "CREATE TRIGGER full BEFORE INSERT ON Music "
+                       "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
     const std::string first = MakeFolder("first"), second = MakeFolder("second");
     for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
         WriteFile(first + name, "x");
@@ -235,11 +231,7 @@ TEST_F(HandleDropTest, DraggedRowsCarryTheirPositionNotTheirNumber)
     ASSERT_EQ(libraryView->Rows().CellText(4, 0), QStringLiteral("7"));
 
     libraryView->SelectRow(4);
-    Event dragStart;
-    dragStart.Kind = GadgetEvent;
-    dragStart.Source = LibraryViewId;
-    dragStart.Type = DragStart;
-    HandleDrop(state, dragStart);
+    HandleDrop(state, GadgetEventOf(LibraryViewId, DragStart));
     ASSERT_EQ(dialogs.Drags, QStringList{"4"});
 
     const int32_t libraryIndex = state.LibraryList.Index();

@@ -12,6 +12,7 @@
 #include "songs/AddSong.h"
 #include "tests/songs/ImportFixture.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/SecondConnection.h"
 #include "ui/ListRows.h"
 
 namespace {
@@ -182,14 +183,9 @@ TEST_F(ListRowsTest, DeleteAllSongsShowsEachDatabaseErrorOnce)
     } cases[] = {
         {"full disk",
          [] {
-             sqlite3* db = nullptr;
-             ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &db), SQLITE_OK);
-             ASSERT_EQ(sqlite3_exec(db,
-                                    "CREATE TRIGGER full BEFORE DELETE ON Music "
-                                    "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
-                                    nullptr, nullptr, nullptr),
-                       SQLITE_OK);
-             sqlite3_close(db);
+             ASSERT_TRUE(RunSql(DatabasePath(),
+                                "CREATE TRIGGER full BEFORE DELETE ON Music "
+                                "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
          },
          "Can't execute the query: database or disk is full"},
         {"file gone", [] { std::filesystem::remove(DatabasePath()); }, "Can't open database !"},

@@ -235,11 +235,7 @@ private:
     {
         library->SelectRow(row);
         Gadget(LibraryViewId, DragStart);
-        Event drop;
-        drop.Kind = GadgetDropEvent;
-        drop.Source = PlaylistViewId;
-        drop.DropText = std::to_string(row);
-        Step(drop);
+        Step(RowsDropEvent(std::to_string(row)));
     }
     void DoubleClick(SongListView* view, int row)
     {
