@@ -3,7 +3,6 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QThread>
 
 #include <fcntl.h>
@@ -13,6 +12,7 @@
 
 #include "app/SingleInstance.h"
 #include "core/ProductNames.h"
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -25,15 +25,7 @@ protected:
     std::unique_ptr<QProcess> Start()
     {
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime_.Path()));
-        env.insert("XDG_DATA_HOME", QString::fromStdString(data_.Path()));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("SDL_AUDIODRIVER", "dummy");
-        env.insert("TORNALUX_PRINT_DIALOGS", "1");
-        process->setProcessEnvironment(env);
-        process->start(QString::fromLocal8Bit(qgetenv("TORNALUX_BINARY")), {});
-        EXPECT_TRUE(process->waitForStarted(5000));
+        EXPECT_TRUE(StartProgram(*process, runtime_, data_));
         return process;
     }
 

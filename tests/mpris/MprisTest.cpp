@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QScrollBar>
 #include <QThread>
 
@@ -29,6 +28,7 @@
 #include "mpris/MprisService.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/RealWindow.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -407,15 +407,7 @@ TEST(TornaluxOnTheBus, RefusesWithTheButtonsBoxAndQuitsWithExitCodeZero)
     TempFolder runtime;
     TempFolder data;
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
-    env.insert("XDG_DATA_HOME", QString::fromStdString(data.Path()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("SDL_AUDIODRIVER", "dummy");
-    env.insert("TORNALUX_PRINT_DIALOGS", "1");
-    program.setProcessEnvironment(env);
-    program.start(QString::fromLocal8Bit(qgetenv("TORNALUX_BINARY")), {});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(StartProgram(program, runtime, data));
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     QElapsedTimer clock;

@@ -1,0 +1,19 @@
+#include "tests/support/ProgramProcess.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "tests/support/TempFolder.h"
+
+bool StartProgram(QProcess& process, const TempFolder& runtime, const TempFolder& data)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(data.Path()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    env.insert("TORNALUX_PRINT_DIALOGS", "1");
+    process.setProcessEnvironment(env);
+    process.start(QString::fromLocal8Bit(qgetenv("TORNALUX_BINARY")), {});
+    return process.waitForStarted(5000);
+}
