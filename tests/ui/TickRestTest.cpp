@@ -89,9 +89,8 @@ public:
         state.SetStartValues();
         state.Random.seed(11);
         window = OpenRealWindow(state);
-        EngineSetSoundNotice([this] { soundSent_ = true; });
+        EngineTakeSound();
     }
-    ~Road() { EngineSetSoundNotice(nullptr); }
 
     void Drive()
     {
@@ -261,7 +260,7 @@ private:
     // the switch waits for it.
     void Tick()
     {
-        const bool sounded = soundSent_.exchange(false);
+        const bool sounded = EngineTakeSound();
         if (!resting_ || state.Tick.Running()) {
             Send(TickEvent());
         } else if (sounded && state.Tick.Source() == TickSource::Sound) {
@@ -285,7 +284,6 @@ private:
 
     std::string music_;
     bool resting_;
-    std::atomic<bool> soundSent_{false};
 };
 
 class TickRest : public ::testing::Test {
