@@ -4,8 +4,9 @@
 // before them; the scan takes the files in walk order and never walks
 // itself. The scan is unchanged (same songs, same order, same rules and
 // messages): it takes each song's probe only while the file is still the
-// one that was probed. Without threads the scan walks and probes each file
-// itself as it takes it, in the same order.
+// one that was probed. A file no thread has begun to probe when the scan
+// reaches it comes unprobed, and the scan probes it itself (or skips it);
+// without threads the scan walks and probes every file so, in the same order.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +30,7 @@ public:
         std::string Folder;  // ends in '/'
         std::string Name;
         bool ValidName = false;  // the path is UTF-8 text
-        ProbedFile Probed;       // Probed false: not probed (the name is not UTF-8, or no file)
+        ProbedFile Probed;       // Probed false: not probed, or no regular file
     };
 
     // Starts walking `folderPath` for files with one of `extensions`.

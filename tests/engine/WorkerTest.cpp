@@ -1,6 +1,7 @@
 // The worker on its own: pieces come back in the source's order however the
-// threads finish them, never more than the bound are taken ahead, and the
-// destructor stops and joins threads that wait for room or are busy.
+// threads finish them, done or (for a taker quicker than the threads) not
+// started, never more than the bound taken ahead, and the destructor stops
+// and joins threads that wait for room or are busy.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,50 +12,68 @@
 
 namespace {
 
+struct Piece {
+    long Number = 0;
+    long Square = -1;  // -1: not done
+};
+
 // A source of the numbers 0 .. count - 1, each piece done by squaring it;
-// every number's work takes a little longer than the next one's, so
-// that with several threads they finish out of order.
+// the work on one number takes longer than on the next, so that with
+// several threads they finish out of order.
 struct Squares {
     explicit Squares(int count) : count(count) {}
 
-    Worker<long>::Next Source()
+    Worker<Piece>::Next Source()
     {
-        return [this](long& item) {
+        return [this](Piece& piece) {
             if (handed == count)
                 return false;
-            item = handed++;
+            piece.Number = handed++;
             return true;
         };
     }
-    Worker<long>::Work Square()
+    Worker<Piece>::Work Square()
     {
-        return [this](long& item) {
+        return [this](Piece& piece) {
             ++running;
-            std::this_thread::sleep_for(std::chrono::microseconds(50 * ((count - item) % 7)));
-            item *= item;
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(50 * ((count - piece.Number) % 7)));
+            piece.Square = piece.Number * piece.Number;
             --running;
         };
     }
 
     const int count;
-    std::atomic<int> handed{0};  // written under the worker's source lock
+    std::atomic<int> handed{0};  // written by one thread at a time
     std::atomic<int> running{0};
 };
 
 TEST(WorkerTest, HandsBackEveryPieceInTheSourcesOrder)
 {
-    for (const unsigned threads : {0u, 1u, 4u}) {
-        Squares squares(300);
-        Worker<long> worker(threads, 16, squares.Source(), squares.Square());
-        EXPECT_EQ(worker.Threads(), threads);
-        for (long i = 0; i < squares.count; ++i) {
-            const std::optional<long> item = worker.Take();
-            ASSERT_TRUE(item.has_value()) << threads << " threads, piece " << i;
-            EXPECT_EQ(*item, i * i) << threads << " threads";
+    for (const unsigned threads : {0u, 1u, 4u})
+        for (const bool waitForThreads : {false, true}) {
+            Squares squares(300);
+            Worker<Piece> worker(threads, 512, squares.Source(), squares.Square());
+            EXPECT_EQ(worker.Threads(), threads);
+            if (waitForThreads)
+                worker.WaitUntilAhead();
+            int done = 0;
+            for (long i = 0; i < squares.count; ++i) {
+                const std::optional<Piece> piece = worker.Take();
+                ASSERT_TRUE(piece.has_value()) << threads << " threads, piece " << i;
+                EXPECT_EQ(piece->Number, i) << threads << " threads";
+                if (piece->Square != -1) {
+                    EXPECT_EQ(piece->Square, i * i) << threads << " threads";
+                    ++done;
+                }
+            }
+            EXPECT_FALSE(worker.Take().has_value()) << threads << " threads";
+            EXPECT_FALSE(worker.Take().has_value()) << threads << " threads";
+            // Without threads no piece is done for the taker; with them,
+            // every one once it waited for them.
+            if (threads == 0 || waitForThreads)
+                EXPECT_EQ(done, threads == 0 ? 0 : squares.count) << threads << " threads";
         }
-        EXPECT_FALSE(worker.Take().has_value()) << threads << " threads";
-        EXPECT_FALSE(worker.Take().has_value()) << threads << " threads";
-    }
 }
 
 // Ahead by the bound at most; once full, the threads go on only when half
@@ -62,19 +81,19 @@ TEST(WorkerTest, HandsBackEveryPieceInTheSourcesOrder)
 TEST(WorkerTest, TakesAtMostTheBoundAheadAndRefillsByHalves)
 {
     Squares squares(100);
-    Worker<long> worker(3, 8, squares.Source(), squares.Square());
+    Worker<Piece> worker(3, 8, squares.Source(), squares.Square());
     worker.WaitUntilAhead();
     EXPECT_EQ(squares.handed, 8);
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(worker.Take().has_value());
+    for (long i = 0; i < 3; ++i)
+        ASSERT_EQ(worker.Take()->Square, i * i);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     worker.WaitUntilAhead();
     EXPECT_EQ(squares.handed, 8);  // five left: not yet half free
-    ASSERT_EQ(worker.Take(), 3 * 3);
+    ASSERT_EQ(worker.Take()->Square, 3 * 3);
     worker.WaitUntilAhead();
     EXPECT_EQ(squares.handed, 12);
     for (long i = 4; i < 100; ++i)
-        ASSERT_EQ(worker.Take(), i * i);
+        ASSERT_EQ(worker.Take()->Number, i);
     EXPECT_FALSE(worker.Take().has_value());
 }
 
@@ -83,7 +102,7 @@ TEST(WorkerTest, StopsWhileFullAndWhileBusy)
     {
         // Full, nobody taking: the threads wait for room until stopped.
         Squares squares(1000);
-        Worker<long> worker(4, 4, squares.Source(), squares.Square());
+        Worker<Piece> worker(4, 4, squares.Source(), squares.Square());
         worker.WaitUntilAhead();
         EXPECT_EQ(squares.handed, 4);
     }
@@ -91,8 +110,8 @@ TEST(WorkerTest, StopsWhileFullAndWhileBusy)
     // no piece is being worked on any more.
     Squares squares(100000);
     {
-        Worker<long> worker(4, 64, squares.Source(), squares.Square());
-        ASSERT_EQ(worker.Take(), 0);
+        Worker<Piece> worker(4, 64, squares.Source(), squares.Square());
+        ASSERT_EQ(worker.Take()->Number, 0);
     }
     EXPECT_EQ(squares.running, 0);
     EXPECT_LT(squares.handed, 1000);

@@ -73,27 +73,31 @@ TEST_F(SongFileWalkerTest, HandsOverTheWalksSongFilesInItsOrderWithTheirProbes)
     // With the worker's threads, and without: the scan then walks and
     // probes each file itself, in the same order.
     for (const unsigned threads : {SongFileWalker::Threads, 0u}) {
-    SongFileWalker ahead(tree.Path(), SplitExtensions("mp3,wav"), threads);
-    ASSERT_EQ(ahead.Running(), threads > 0);
-    ahead.WaitUntilAhead();
-    const std::vector<SongFileWalker::SongFile> files = TakeAll(ahead);
-    ASSERT_EQ(files.size(), paths.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const SongFileWalker::SongFile& file = files[i];
-        EXPECT_EQ(file.Folder + file.Name, paths[i]);
-        EXPECT_EQ(file.Folder.back(), '/');
-        if (i == 3 || i == 5) {
-            // Handed over so that the scan can count it, never opened.
-            EXPECT_FALSE(file.ValidName);
-            EXPECT_FALSE(file.Probed.Probed);
-            continue;
+        SongFileWalker ahead(tree.Path(), SplitExtensions("mp3,wav"), threads);
+        ASSERT_EQ(ahead.Running(), threads > 0);
+        ahead.WaitUntilAhead();
+        const std::vector<SongFileWalker::SongFile> files = TakeAll(ahead);
+        ASSERT_EQ(files.size(), paths.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const SongFileWalker::SongFile& file = files[i];
+            EXPECT_EQ(file.Folder + file.Name, paths[i]);
+            EXPECT_EQ(file.Folder.back(), '/');
+            if (i == 3 || i == 5) {
+                // Handed over so that the scan can count it, never opened.
+                EXPECT_FALSE(file.ValidName);
+                EXPECT_FALSE(file.Probed.Probed);
+                continue;
+            }
+            EXPECT_TRUE(file.ValidName) << paths[i];
+            const ProbeResult* probed = ahead.UsableProbe(file);
+            if (threads == 0) {
+                EXPECT_EQ(probed, nullptr);  // the scan's to probe
+                continue;
+            }
+            ASSERT_NE(probed, nullptr) << paths[i];
+            ExpectSameProbe(*probed, paths[i]);
         }
-        EXPECT_TRUE(file.ValidName) << paths[i];
-        const ProbeResult* probed = ahead.UsableProbe(file);
-        ASSERT_NE(probed, nullptr) << paths[i];
-        ExpectSameProbe(*probed, paths[i]);
-    }
-    EXPECT_FALSE(ahead.Next().has_value());  // the walk is over
+        EXPECT_FALSE(ahead.Next().has_value());  // the walk is over
     }
 }
 
