@@ -65,7 +65,7 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
         }
         AddSong(state, list, file.Folder, file.Name, FileExtension(file.Name),
                 *state.Gadgets.LibraryView.Seam(), 0, true, true,
-                SongFileWalker::UsableProbe(file));
+                walker.UsableProbe(file));
     };
     while (const std::optional<SongFileWalker::SongFile> file = walker.Next())
         handle(*file);

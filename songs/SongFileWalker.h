@@ -7,8 +7,11 @@
 // one that was probed. A file no thread has begun to probe when the scan
 // reaches it comes unprobed, and the scan probes it itself (or skips it);
 // without threads the scan walks and probes every file so, in the same order.
+// While the scan skips the files it takes (a tree the library has already),
+// the threads walk on without probing, as those probes would be thrown away.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -44,11 +47,12 @@ public:
 
     // The next song file of the walk, whether the scan adds it or skips it;
     // nothing once the walk is over. From one thread.
-    std::optional<SongFile> Next() { return worker_.Take(); }
+    std::optional<SongFile> Next();
 
     // The probe of `file` while the file is still as it was then (one
     // stat()); nullptr otherwise, and the caller probes the file itself.
-    static const ProbeResult* UsableProbe(const SongFile& file);
+    // The scan asks for each file it adds: from the thread that calls Next.
+    const ProbeResult* UsableProbe(const SongFile& file);
 
     // Waits until the walk is as far ahead as it may go, or over (tests use
     // it to know what Next finds).
@@ -56,8 +60,10 @@ public:
 
 private:
     bool WalkOne(SongFile& file);
-    static void Probe(SongFile& file);
+    void Probe(SongFile& file);
 
-    SongFileWalk walk_;  // the worker's source: one thread at a time
+    SongFileWalk walk_;                  // the worker's source: one thread at a time
+    bool asked_ = true;                  // the scan's: it asked for the last file's probe
+    std::atomic<bool> skipping_{false};  // the scan skipped the last file it took
     Worker<SongFile> worker_;
 };

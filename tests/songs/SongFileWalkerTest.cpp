@@ -195,28 +195,38 @@ TEST_F(SongFileWalkerTest, AnyChangeOnTheWayToAProbedFileSendsItBackToTheScan)
     }
 }
 
-TEST_F(SongFileWalkerTest, TheWorkerStaysAFewFilesAheadOfTheScan)
+// Walked and probed a few files ahead of the scan; while the scan skips
+// every file it takes, the files walked meanwhile are left unprobed.
+TEST_F(SongFileWalkerTest, TheWorkerStaysAFewFilesAheadOfTheScanAndProbesForItsAdds)
 {
     std::filesystem::create_directories(tree / "many");
     for (std::size_t i = 0; i < SongFileWalker::Ahead + 20; ++i)
         WriteFile(tree / ("many/" + std::to_string(1000 + i) + ".wav"), "");
-    SongFileWalker ahead(tree / "many", SplitExtensions("wav"));
-    ahead.WaitUntilAhead();
-    // The scan takes the first ones; the last ones are walked and probed
-    // once it nears them.
-    for (std::size_t i = 0; i + 1 < SongFileWalker::Ahead + 20; ++i) {
-        const std::optional<SongFileWalker::SongFile> file = ahead.Next();
-        ASSERT_TRUE(file.has_value());
-        EXPECT_EQ(file->Name, std::to_string(1000 + i) + ".wav");
+    for (const bool adding : {true, false}) {
+        SongFileWalker ahead(tree / "many", SplitExtensions("wav"));
+        ahead.WaitUntilAhead();
+        // The scan takes the first ones; the last ones are walked once it
+        // nears them.
+        for (std::size_t i = 0; i + 1 < SongFileWalker::Ahead + 20; ++i) {
+            const std::optional<SongFileWalker::SongFile> file = ahead.Next();
+            ASSERT_TRUE(file.has_value());
+            EXPECT_EQ(file->Name, std::to_string(1000 + i) + ".wav");
+            if (adding)
+                ahead.UsableProbe(*file);
+        }
+        ahead.WaitUntilAhead();
+        const std::optional<SongFileWalker::SongFile> last = ahead.Next();
+        ASSERT_TRUE(last.has_value());
+        EXPECT_EQ(last->Name, std::to_string(1000 + SongFileWalker::Ahead + 19) + ".wav");
+        const ProbeResult* probed = ahead.UsableProbe(*last);
+        if (!adding) {
+            EXPECT_EQ(probed, nullptr);
+            continue;
+        }
+        ASSERT_NE(probed, nullptr);
+        EXPECT_NE(probed->ErrorCode, 0);  // an empty file is no song
+        EXPECT_FALSE(ahead.Next().has_value());
     }
-    ahead.WaitUntilAhead();
-    const std::optional<SongFileWalker::SongFile> last = ahead.Next();
-    ASSERT_TRUE(last.has_value());
-    EXPECT_EQ(last->Name, std::to_string(1000 + SongFileWalker::Ahead + 19) + ".wav");
-    const ProbeResult* probed = ahead.UsableProbe(*last);
-    ASSERT_NE(probed, nullptr);
-    EXPECT_NE(probed->ErrorCode, 0);  // an empty file is no song
-    EXPECT_FALSE(ahead.Next().has_value());
 }
 
 }  // namespace
