@@ -19,7 +19,6 @@
 #include "songs/ScanIndex.h"
 #include "songs/SongFileWalk.h"
 #include "songs/SongFileWalker.h"
-#include "songs/TagText.h"
 
 void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& list,
                 const std::string& extensions)
