@@ -142,8 +142,6 @@ int RunTornalux()
         loadMemory.emplace(std::min(prefetch->RowCount() * BytesPerSong, MostBytes));
         return true;
     });
-    // A file changed while the splash showed is probed again by the load.
-    prefetch->Recheck();
 
     MainWindow window(state, title);
     state.Gadgets.Window = &window;

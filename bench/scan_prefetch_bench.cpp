@@ -1,4 +1,4 @@
-// The folder scan's worker on its own: ScanPrefetch walks and probes a
+// The folder scan's worker on its own: SongFileWalker walks and probes a
 // tree while this thread takes the files in order, as the scan does, and
 // spends a set time on each (the scan's storing and showing).
 //
@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "songs/ScanPrefetch.h"
 #include "songs/SongFileWalk.h"
+#include "songs/SongFileWalker.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ int main(int argc, char** argv)
         const double wall0 = Seconds(CLOCK_MONOTONIC);
         files = usable = 0;
         {
-            ScanPrefetch ahead(argv[1], SplitExtensions("mp3,wma,wav,ogg"));
-            while (const std::optional<ScanPrefetch::SongFile> file = ahead.Next()) {
+            SongFileWalker ahead(argv[1], SplitExtensions("mp3,wma,wav,ogg"));
+            while (const std::optional<SongFileWalker::SongFile> file = ahead.Next()) {
                 ++files;
                 usable += ahead.UsableProbe(*file) != nullptr ? 1 : 0;
                 Spin(perFile);

@@ -395,16 +395,14 @@ BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value)
     return Succeed<BOOL>(1);
 }
 
-void EngineSetSoundNotice(std::function<void()> notice)
+int EngineSoundDescriptor()
 {
-    EngineState& state = State();
-    std::lock_guard lock(state.mutex);
-    if (!Initialized(state)) {
-        state.mixer.SetSoundNotice(std::move(notice));
-        return;
-    }
-    OutputLock outputLock(*state.output);
-    state.mixer.SetSoundNotice(std::move(notice));
+    return State().mixer.Sounds().Descriptor();
+}
+
+bool EngineTakeSound()
+{
+    return State().mixer.Sounds().Answer();
 }
 
 DWORD BASS_ChannelGetLevel(DWORD handle)

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 using DWORD = uint32_t;
 using QWORD = uint64_t;
@@ -106,10 +105,13 @@ BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value);
 // high 16 bits, each 0..32768; 0xFFFFFFFF when the channel is not playing.
 DWORD BASS_ChannelGetLevel(DWORD handle);
 
-// Beyond the BASS calls: `notice` is called after each batch of frames the
+// Beyond the BASS calls, the engine's sends: after each batch of frames the
 // output mixed while at least one stream played in it (not paused, not
-// ended), the batch that sends a stream's last frame included. It runs on
-// the output's thread with the output locked, so it must return at once and
-// call nothing of the engine. Kept across BASS_Init and BASS_Free; an empty
-// function ends it, and once this returns the old notice runs no more.
-void EngineSetSoundNotice(std::function<void()> notice);
+// ended), the batch that sends a stream's last frame included, the sound
+// descriptor becomes readable, once for as many batches as come before
+// EngineTakeSound. The output thread only sets a flag and writes to it, so
+// the thread that polls it gets the notice with no lock of the engine held.
+// Both last across BASS_Init and BASS_Free; neither takes a lock.
+int EngineSoundDescriptor();
+// Whether a batch sounded since the last call; the descriptor is read empty.
+bool EngineTakeSound();

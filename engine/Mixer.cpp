@@ -91,6 +91,6 @@ void Mixer::Mix(int16_t* out, size_t frames)
         out += block * 2;
         frames -= block;
     }
-    if (sounded && soundNotice_)
-        soundNotice_();
+    if (sounded)
+        sounds_.Ring();
 }

@@ -7,9 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/SoundBell.h"
 
 class Voice;
 
@@ -20,14 +21,13 @@ public:
     void Remove(const Voice* voice);
     void Clear();
     // Fills `frames` interleaved stereo frames; silence where nothing plays.
-    // Then calls the sound notice if a voice took part (it was neither
-    // paused nor ended), also when that voice ran dry or sent its last frame.
+    // Then rings the sound bell if a voice took part (it was neither paused
+    // nor ended), also when that voice ran dry or sent its last frame.
     void Mix(int16_t* out, size_t frames);
-    // Set with the output locked, so that no Mix runs meanwhile.
-    void SetSoundNotice(std::function<void()> notice) { soundNotice_ = std::move(notice); }
+    SoundBell& Sounds() { return sounds_; }
     const std::vector<std::shared_ptr<Voice>>& Voices() const { return voices_; }
 
 private:
     std::vector<std::shared_ptr<Voice>> voices_;
-    std::function<void()> soundNotice_;
+    SoundBell sounds_;
 };

@@ -1,7 +1,7 @@
 // The folder scan: every song file of the tree in the walk's order
 // (songs/SongFileWalk.h), skipped when the list has its name already,
 // added otherwise. A worker walks the tree and probes the files a little
-// ahead of the scan (songs/ScanPrefetch.h).
+// ahead of the scan (songs/SongFileWalker.h).
 #include "songs/ScanFolder.h"
 
 #include <cstddef>
@@ -17,9 +17,8 @@
 #include "songs/AddSong.h"
 #include "songs/FileExtension.h"
 #include "songs/ScanIndex.h"
-#include "songs/ScanPrefetch.h"
 #include "songs/SongFileWalk.h"
-#include "songs/TagText.h"
+#include "songs/SongFileWalker.h"
 
 void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& list,
                 const std::string& extensions)
@@ -28,7 +27,7 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
         return;
     ScanIndex index(list);
     const std::vector<std::string> items = SplitExtensions(extensions);
-    ScanPrefetch ahead(folderPath, items);
+    SongFileWalker walker(folderPath, items);
     // Anything may have happened before the scan: its first song reads the
     // watches afresh.
     ++state.Turn;
@@ -47,7 +46,7 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
     constexpr std::size_t ReserveBytes = std::size_t{8} << 20;
     std::optional<HeapReserve> memory;
     int sinceLook = 0;
-    const auto handle = [&](const ScanPrefetch::SongFile& file) {
+    const auto handle = [&](const SongFileWalker::SongFile& file) {
         if (++sinceLook == SongsBetweenLooks) {
             sinceLook = 0;
             if (!memory || memory->UsedUp())
@@ -65,17 +64,10 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
         }
         AddSong(state, list, file.Folder, file.Name, FileExtension(file.Name),
                 *state.Gadgets.LibraryView.Seam(), 0, true, true,
-                ahead.UsableProbe(file, state.Turn));
+                walker.UsableProbe(file));
     };
-    if (ahead.Running()) {
-        while (const std::optional<ScanPrefetch::SongFile> file = ahead.Next())
-            handle(*file);
-    } else {
-        WalkSongFiles(folderPath, items, [&](const std::string& folder, const std::string& name) {
-            handle({folder, name, IsValidUtf8(folder + name), {}});
-            return true;
-        });
-    }
+    while (const std::optional<SongFileWalker::SongFile> file = walker.Next())
+        handle(*file);
     if (unreadableNames > 0)
         ShowMessage(state, QStringLiteral("%1 song file(s) were not added: their names are not "
                                           "valid UTF-8 text. Rename them and drop them again.")

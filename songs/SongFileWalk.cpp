@@ -75,7 +75,6 @@ SongFileWalk::Listing SongFileWalk::List(const std::string& folderPath) const
     result.Opened = true;
     result.Folder = {folderStatus.st_dev, folderStatus.st_ino};
     result.Utf8Folder = IsValidUtf8(folderPath);
-    // On the stack: both threads of a scan may list at once.
     alignas(dirent64) char buffer[32 * 1024];
     while (const std::size_t got = folder.Read(buffer, sizeof buffer)) {
         for (std::size_t at = 0; at < got;) {
@@ -97,28 +96,27 @@ SongFileWalk::Listing SongFileWalk::List(const std::string& folderPath) const
 void SongFileWalk::Enter(const std::string& folderPath, Listing listing)
 {
     if (!waiting_ || folderPath != waitingPath_)
-        return;  // listed twice; the other listing went in first
+        return;  // not the folder the walk waits for
     waiting_ = false;
-    Level level{std::move(waitingPath_), {}, 0, waitingPlain_, listing.Utf8Folder};
+    Level level{std::move(waitingPath_), {}, 0, listing.Utf8Folder};
     // A folder that cannot be listed, or was entered before, has no entries.
     if (listing.Opened && entered_.insert(listing.Folder).second)
         level.Entries = std::move(listing.Entries);
     levels_.push_back(std::move(level));
 }
 
-void SongFileWalk::WaitForListing(std::string folderPath, bool plain)
+void SongFileWalk::WaitForListing(std::string folderPath)
 {
     if (folderPath.empty() || folderPath.back() != '/')
         folderPath.push_back('/');
     waiting_ = true;
     waitingPath_ = std::move(folderPath);
-    waitingPlain_ = plain;
 }
 
 SongFileWalk::SongFileWalk(const std::string& folderPath, std::vector<std::string> extensions)
     : extensions_(std::move(extensions))
 {
-    WaitForListing(folderPath, true);
+    WaitForListing(folderPath);
 }
 
 std::optional<WalkedSongFile> SongFileWalk::Next()
@@ -146,7 +144,6 @@ std::optional<WalkedSongFile> SongFileWalk::NextListed()
         // regular files are visited, so a fifo named x.mp3 is never opened.
         bool isDirectory = entry.Type == DT_DIR;
         bool isFile = entry.Type == DT_REG;
-        const bool plain = level.Plain && (isDirectory || isFile);
         if (entry.Type == DT_LNK || entry.Type == DT_UNKNOWN) {
             struct stat status {};
             if (stat((level.Path + entry.Name).c_str(), &status) != 0)
@@ -155,10 +152,9 @@ std::optional<WalkedSongFile> SongFileWalk::NextListed()
             isFile = S_ISREG(status.st_mode);
         }
         if (isDirectory)
-            WaitForListing(level.Path + entry.Name, plain);
+            WaitForListing(level.Path + entry.Name);
         else if (isFile && entry.SongName)
-            return WalkedSongFile{level.Path, std::move(entry.Name), plain,
-                                  level.Utf8 && entry.Utf8Name};
+            return WalkedSongFile{level.Path, std::move(entry.Name), level.Utf8 && entry.Utf8Name};
     }
     return std::nullopt;
 }

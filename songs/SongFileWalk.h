@@ -29,17 +29,13 @@ void WalkSongFiles(
 struct WalkedSongFile {
     std::string Folder;  // ends in '/'
     std::string Name;
-    // No symbolic link and no entry of unknown type on the way from the
-    // walk's start to the file, the file's own entry included.
-    bool Plain = false;
     bool Utf8 = false;  // Folder + Name is UTF-8 text
 };
 
 // The same walk one song file at a time, for a caller that takes the files
-// as it needs them instead of being called back. Two threads may share one
-// walk under a lock and list its folders outside of it: NextListed() stops
-// at each folder to enter, which either thread then lists (List) and hands
-// in (Enter); the walk takes the first listing of it and goes on.
+// as it needs them instead of being called back. Next() lists each folder
+// as it enters it; NextListed() stops there instead, for a caller that
+// lists it (List) and hands it in (Enter) itself.
 class SongFileWalk {
 public:
     struct FolderEntry {
@@ -68,12 +64,10 @@ public:
     std::optional<WalkedSongFile> NextListed();
     bool Over() const { return !waiting_ && levels_.empty(); }
     const std::string& FolderToList() const { return waitingPath_; }
-    // Reads a folder's entries, and what the walk asks of each name. Uses
-    // nothing the walk changes, so any thread may call it while another
-    // holds the walk.
+    // Reads a folder's entries, and what the walk asks of each name.
     Listing List(const std::string& folderPath) const;
-    // Hands in the listing of FolderToList(); a listing of a folder the walk
-    // no longer waits for is dropped.
+    // Hands in the listing of FolderToList(); a listing of another folder is
+    // dropped.
     void Enter(const std::string& folderPath, Listing listing);
 
 private:
@@ -82,16 +76,14 @@ private:
         std::string Path;  // ends in '/'
         std::vector<FolderEntry> Entries;
         std::size_t Next = 0;
-        bool Plain = false;
         bool Utf8 = false;  // the path is UTF-8 text
     };
 
-    void WaitForListing(std::string folderPath, bool plain);
+    void WaitForListing(std::string folderPath);
 
     std::vector<std::string> extensions_;
     std::vector<Level> levels_;  // the folders entered, the current one last
     bool waiting_ = false;       // for the listing of waitingPath_
     std::string waitingPath_;    // ends in '/'
-    bool waitingPlain_ = false;
     std::set<std::pair<dev_t, ino_t>> entered_;  // each folder is entered once
 };

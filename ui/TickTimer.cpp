@@ -1,7 +1,6 @@
 #include "ui/TickTimer.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include <QSocketNotifier>
 #include <QTimerEvent>
 
 #include "core/Event.h"
@@ -11,24 +10,20 @@
 
 namespace {
 constexpr int TickMilliseconds = 10;
-const QEvent::Type SoundSentEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 }  // namespace
 
 TickTimer::TickTimer(EventQueue& queue, QObject* parent) : QObject(parent), queue_(queue)
 {
 }
 
-TickTimer::~TickTimer()
-{
-    // Once this returns the output thread no longer reaches this object.
-    if (listening_)
-        EngineSetSoundNotice(nullptr);
-}
-
 void TickTimer::ListenToSound()
 {
-    listening_ = true;
-    EngineSetSoundNotice([this] { SoundSent(); });
+    // The output thread never reaches this object: it only makes the
+    // descriptor readable, and this thread's own event loop sees it.
+    if (sounds_ != nullptr || EngineSoundDescriptor() < 0)
+        return;
+    sounds_ = new QSocketNotifier(EngineSoundDescriptor(), QSocketNotifier::Read, this);
+    connect(sounds_, &QSocketNotifier::activated, this, [this] { SoundSent(); });
 }
 
 void TickTimer::Use(TickSource source)
@@ -45,20 +40,9 @@ void TickTimer::Use(TickSource source)
 
 void TickTimer::SoundSent()
 {
-    if (!soundPending_.exchange(true, std::memory_order_acq_rel))
-        QCoreApplication::postEvent(this, new QEvent(SoundSentEvent));
-}
-
-void TickTimer::customEvent(QEvent* event)
-{
-    if (event->type() != SoundSentEvent) {
-        QObject::customEvent(event);
-        return;
-    }
-    // Cleared before the tick reads the engine: a send after this point
+    // Taken before the tick reads the engine: a send after this point
     // wakes this thread again.
-    soundPending_.exchange(false, std::memory_order_acq_rel);
-    if (tickOnSound_)
+    if (EngineTakeSound() && tickOnSound_)
         PostTick();
 }
 

@@ -7,16 +7,14 @@
 
 #include <QObject>
 
-#include <atomic>
-
 #include "core/TickSwitch.h"
 
 class EventQueue;
+class QSocketNotifier;
 
 class TickTimer : public QObject {
 public:
     TickTimer(EventQueue& queue, QObject* parent);
-    ~TickTimer() override;
     void Use(TickSource source);
     bool Running() const { return timer_ != 0; }
     // From now on the engine's sends reach this object (and, while the
@@ -25,17 +23,15 @@ public:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
-    void customEvent(QEvent* event) override;
 
 private:
     void PostTick();
-    // The engine's output thread: wakes this thread, once for as many sends
-    // as come before it has looked.
+    // The engine's sound descriptor became readable: one or more sends
+    // came since this thread last looked.
     void SoundSent();
 
     EventQueue& queue_;
     int timer_ = 0;
     bool tickOnSound_ = false;
-    bool listening_ = false;
-    std::atomic<bool> soundPending_{false};
+    QSocketNotifier* sounds_ = nullptr;  // a child of this object
 };

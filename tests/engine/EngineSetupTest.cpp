@@ -1,5 +1,7 @@
 // Engine start and stop over the real SDL2 output (dummy and disk drivers)
 // and the codes of calls made in the wrong state.
+#include <poll.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -139,38 +141,45 @@ TEST(EngineSetupTest, PlaysThroughSdlDummyOutputInRealTime)
     EXPECT_TRUE(BASS_Free());
 }
 
-// The sound notice comes from the output's own thread while a song plays,
-// and stops with it: none while it is paused, none once it has ended.
+// The sound notice comes through the descriptor, which the output's own
+// thread makes readable while a song plays, and stops with it: none while
+// it is paused, none once it has ended.
 TEST(EngineSetupTest, TheSoundNoticeFollowsWhatTheOutputPlays)
 {
     TempFolder folder;
     WriteWavFile(folder / "song.wav", 44100, 2, 0.5);
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    std::atomic<int> notices{0};
-    EngineSetSoundNotice([&notices] { ++notices; });
-    ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
-    const HSTREAM stream = BASS_StreamCreateFile(0, (folder / "song.wav").c_str(), 0, 0, 0);
-    const auto waitForNotices = [&notices](int count) {
-        for (int i = 0; i < 500 && notices < count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return notices >= count;
+    const int sounds = EngineSoundDescriptor();
+    ASSERT_GE(sounds, 0);
+    const auto readable = [sounds](int ms) {
+        pollfd wait{sounds, POLLIN, 0};
+        return ::poll(&wait, 1, ms) == 1;
     };
+    ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
+    EngineTakeSound();
+    EXPECT_FALSE(readable(0));
+    const HSTREAM stream = BASS_StreamCreateFile(0, (folder / "song.wav").c_str(), 0, 0, 0);
     ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
-    EXPECT_TRUE(waitForNotices(2));
+    // Two sends, each seen through the descriptor.
+    for (int send = 0; send < 2; ++send) {
+        ASSERT_TRUE(readable(5000)) << send;
+        EXPECT_TRUE(EngineTakeSound());
+        EXPECT_FALSE(readable(0));  // read empty by the take
+    }
     ASSERT_TRUE(BASS_ChannelPause(stream));
     // At most the batch being mixed while the pause came.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const int paused = notices;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(notices, paused);
+    EngineTakeSound();
+    EXPECT_FALSE(readable(200));
+    EXPECT_FALSE(EngineTakeSound());
     ASSERT_TRUE(BASS_ChannelPlay(stream, 0));
-    EXPECT_TRUE(waitForNotices(paused + 1));
+    EXPECT_TRUE(readable(5000));
+    EXPECT_TRUE(EngineTakeSound());
     EXPECT_TRUE(WaitUntilStopped(stream, 10));
-    const int ended = notices;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(notices, ended);
+    EngineTakeSound();
+    EXPECT_FALSE(readable(200));
+    EXPECT_FALSE(EngineTakeSound());
     EXPECT_TRUE(BASS_Free());
-    EngineSetSoundNotice(nullptr);
 }
 
 TEST(EngineSetupTest, DiskOutputFileHoldsTheDecodedSong)

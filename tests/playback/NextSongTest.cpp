@@ -119,8 +119,7 @@ TEST_F(NextSong, UnplayableSongsAreReportedAndSkippedOnePerTick)
 // passed over by the timer, and after the last song everything rests.
 TEST_F(NextSong, TicksBroughtByTheSoundFindEveryEnd)
 {
-    std::atomic<bool> sent{false};
-    EngineSetSoundNotice([&sent] { sent = true; });
+    EngineTakeSound();
     AddSong("a.wav", 0.2);  // 8820 frames: twenty steps of 441
     AddUnplayableSong("b.wav");
     AddSong("c.wav", 0.25);
@@ -132,7 +131,7 @@ TEST_F(NextSong, TicksBroughtByTheSoundFindEveryEnd)
     std::vector<int32_t> played;
     for (int step = 0; step < 100; ++step) {
         EngineRenderManual(441);
-        const bool brought = sent.exchange(false);
+        const bool brought = EngineTakeSound();
         const TickSource source = state.Tick.Source();
         if (source == TickSource::Timer || (source == TickSource::Sound && brought)) {
             ++ticks[source];
@@ -141,7 +140,6 @@ TEST_F(NextSong, TicksBroughtByTheSoundFindEveryEnd)
                 played.push_back(state.PlayingIndex);
         }
     }
-    EngineSetSoundNotice(nullptr);
 
     EXPECT_EQ(played, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(dialogs.Messages.size(), 3u);  // b's start, reported once

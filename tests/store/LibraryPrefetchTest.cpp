@@ -1,7 +1,6 @@
 // The library read ahead on other threads: every probe it hands over equals
 // the probe the load would make itself, a file changed since is probed
-// again (also when the workers' recheck finds it changed), and a load with
-// it leaves exactly what a load without it leaves.
+// again, and a load with it leaves exactly what a load without it leaves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -151,35 +150,6 @@ TEST_F(LibraryPrefetchTest, AFileChangedAfterItWasProbedIsProbedAgain)
               (std::vector<std::string>{a + "grows.wav 2 1", a + "replaced.wav 3 1"}));
 }
 
-TEST_F(LibraryPrefetchTest, TheRecheckSendsBackAFileChangedBeforeItAndVouchesForTheOthers)
-{
-    const std::string a = Folder("A/");
-    WriteWavFile(a + "grows.wav", 22050, 1, 1.0);
-    WriteWavFile(a + "same.wav", 44100, 2, 2.0);
-    WriteWavFile(a + "gone.wav", 22050, 1, 1.0);
-    Store(a, "grows.wav");
-    Store(a, "same.wav");
-    Store(a, "gone.wav");
-    CloseDatabase(state);
-
-    for (unsigned threads : {1u, 3u}) {
-        WriteWavFile(a + "grows.wav", 22050, 1, 1.0);
-        WriteWavFile(a + "gone.wav", 22050, 1, 1.0);
-        LibraryPrefetch ahead(DatabasePath(), threads);
-        ahead.WaitUntilProbed();
-        // Changed while the splash shows, before the recheck.
-        WriteWavFile(a + "grows.wav", 22050, 1, 2.0);
-        std::filesystem::remove(a + "gone.wav");
-        ahead.Recheck();
-        ahead.WaitUntilRechecked();
-        EXPECT_FALSE(ahead.Take(0, a + "grows.wav")) << threads;
-        const std::optional<ProbeResult> same = ahead.Take(1, a + "same.wav");
-        ASSERT_TRUE(same) << threads;
-        ExpectSameProbe(*same, ProbeFile(a + "same.wav"), a + "same.wav");
-        EXPECT_FALSE(ahead.Take(2, a + "gone.wav")) << threads;
-    }
-}
-
 TEST_F(LibraryPrefetchTest, LoadWithItLeavesExactlyWhatALoadWithoutItLeaves)
 {
     StoreEveryKindOfRow();
@@ -188,7 +158,7 @@ TEST_F(LibraryPrefetchTest, LoadWithItLeavesExactlyWhatALoadWithoutItLeaves)
 
     const Outcome direct = Load(nullptr);
     ASSERT_EQ(direct.Songs.size(), 4u);  // tagged.wav twice, Don't stop.wav, noise.mp3
-    for (const auto& [threads, recheck] : {std::pair{1u, false}, {4u, false}, {2u, true}}) {
+    for (const unsigned threads : {1u, 4u, 2u}) {
         CloseDatabase(state);
         std::filesystem::copy_file(saved, Path(),
                                    std::filesystem::copy_options::overwrite_existing);
@@ -196,9 +166,7 @@ TEST_F(LibraryPrefetchTest, LoadWithItLeavesExactlyWhatALoadWithoutItLeaves)
         activity.clear();
         LibraryPrefetch ahead(DatabasePath(), threads);
         ahead.WaitUntilRowsRead();
-        if (recheck)
-            ahead.Recheck();
-        EXPECT_EQ(Load(&ahead), direct) << threads << " threads, recheck " << recheck;
+        EXPECT_EQ(Load(&ahead), direct) << threads << " threads";
     }
 }
 

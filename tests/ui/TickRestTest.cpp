@@ -90,9 +90,8 @@ public:
         state.SetStartValues();
         state.Random.seed(11);
         window = OpenRealWindow(state);
-        EngineSetSoundNotice([this] { soundSent_ = true; });
+        EngineTakeSound();
     }
-    ~Road() { EngineSetSoundNotice(nullptr); }
 
     void Drive()
     {
@@ -258,7 +257,7 @@ private:
     // the switch waits for it.
     void Tick()
     {
-        const bool sounded = soundSent_.exchange(false);
+        const bool sounded = EngineTakeSound();
         if (!resting_ || state.Tick.Running()) {
             Send(TickEvent());
         } else if (sounded && state.Tick.Source() == TickSource::Sound) {
@@ -282,7 +281,6 @@ private:
 
     std::string music_;
     bool resting_;
-    std::atomic<bool> soundSent_{false};
 };
 
 class TickRest : public ::testing::Test {

@@ -1,4 +1,4 @@
-// A folder scan's walk and probes made ahead on a worker: the song files
+// A folder scan's walk and probes made ahead by a worker: the song files
 // handed over in the walk's order, each probe equal to the one the scan
 // would make itself; a file changed or removed since is probed again by the
 // scan.
@@ -8,14 +8,14 @@
 #include <functional>
 
 #include "engine/Probe.h"
-#include "songs/ScanPrefetch.h"
 #include "songs/SongFileWalk.h"
+#include "songs/SongFileWalker.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-class ScanPrefetchTest : public ::testing::Test {
+class SongFileWalkerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -52,15 +52,15 @@ void ExpectSameProbe(const ProbeResult& got, const std::string& path)
 }
 
 // Everything the worker hands over, in order.
-std::vector<ScanPrefetch::SongFile> TakeAll(ScanPrefetch& ahead)
+std::vector<SongFileWalker::SongFile> TakeAll(SongFileWalker& ahead)
 {
-    std::vector<ScanPrefetch::SongFile> files;
-    while (std::optional<ScanPrefetch::SongFile> file = ahead.Next())
+    std::vector<SongFileWalker::SongFile> files;
+    while (std::optional<SongFileWalker::SongFile> file = ahead.Next())
         files.push_back(std::move(*file));
     return files;
 }
 
-TEST_F(ScanPrefetchTest, HandsOverTheWalksSongFilesInItsOrderWithTheirProbes)
+TEST_F(SongFileWalkerTest, HandsOverTheWalksSongFilesInItsOrderWithTheirProbes)
 {
     // Not UTF-8: a file's name, and a folder's.
     WriteFile(tree / "b album/03 \xff.wav", MakeWav(8000, 1, 0.5));
@@ -70,32 +70,39 @@ TEST_F(ScanPrefetchTest, HandsOverTheWalksSongFilesInItsOrderWithTheirProbes)
     ASSERT_EQ(paths, (std::vector<std::string>{
                          tree / "a.wav", tree / "b album/01.WAV", tree / "b album/02.wav",
                          tree / "b album/03 \xff.wav", tree / "c.wav", tree / "d \xfe/01.wav"}));
-    ScanPrefetch ahead(tree.Path(), SplitExtensions("mp3,wav"));
-    ASSERT_TRUE(ahead.Running());
-    ahead.WaitUntilAhead();
-    const std::vector<ScanPrefetch::SongFile> files = TakeAll(ahead);
-    ASSERT_EQ(files.size(), paths.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const ScanPrefetch::SongFile& file = files[i];
-        EXPECT_EQ(file.Folder + file.Name, paths[i]);
-        EXPECT_EQ(file.Folder.back(), '/');
-        if (i == 3 || i == 5) {
-            // Handed over so that the scan can count it, never opened.
-            EXPECT_FALSE(file.ValidName);
-            EXPECT_FALSE(file.Probed.Probed);
-            continue;
+    // With the worker's threads, and without: the scan then walks and
+    // probes each file itself, in the same order.
+    for (const unsigned threads : {SongFileWalker::Threads, 0u}) {
+        SongFileWalker ahead(tree.Path(), SplitExtensions("mp3,wav"), threads);
+        ASSERT_EQ(ahead.Running(), threads > 0);
+        ahead.WaitUntilAhead();
+        const std::vector<SongFileWalker::SongFile> files = TakeAll(ahead);
+        ASSERT_EQ(files.size(), paths.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const SongFileWalker::SongFile& file = files[i];
+            EXPECT_EQ(file.Folder + file.Name, paths[i]);
+            EXPECT_EQ(file.Folder.back(), '/');
+            if (i == 3 || i == 5) {
+                // Handed over so that the scan can count it, never opened.
+                EXPECT_FALSE(file.ValidName);
+                EXPECT_FALSE(file.Probed.Probed);
+                continue;
+            }
+            EXPECT_TRUE(file.ValidName) << paths[i];
+            const ProbeResult* probed = ahead.UsableProbe(file);
+            if (threads == 0) {
+                EXPECT_EQ(probed, nullptr);  // the scan's to probe
+                continue;
+            }
+            ASSERT_NE(probed, nullptr) << paths[i];
+            ExpectSameProbe(*probed, paths[i]);
         }
-        EXPECT_TRUE(file.ValidName) << paths[i];
-        const ProbeResult* probed = ahead.UsableProbe(file);
-        ASSERT_NE(probed, nullptr) << paths[i];
-        ExpectSameProbe(*probed, paths[i]);
+        EXPECT_FALSE(ahead.Next().has_value());  // the walk is over
     }
-    EXPECT_FALSE(ahead.Next().has_value());  // the walk is over
 }
 
-// The scan does not wait for the worker: when it catches up, it walks on by
-// itself in the same walk. Whoever walks, each song file comes once, in order.
-TEST_F(ScanPrefetchTest, TheScanAndTheWorkerTakeTurnsInOneWalk)
+// However many threads walk and probe, each song file comes once, in order.
+TEST_F(SongFileWalkerTest, EverySongFileComesOnceInWalkOrder)
 {
     for (int artist = 0; artist < 8; ++artist)
         for (int album = 0; album < 4; ++album) {
@@ -107,23 +114,24 @@ TEST_F(ScanPrefetchTest, TheScanAndTheWorkerTakeTurnsInOneWalk)
         }
     const std::vector<std::string> paths = SongPaths();
     ASSERT_EQ(paths.size(), 4u + 8 * 4 * 3);
-    for (int round = 0; round < 20; ++round) {
-        ScanPrefetch ahead(tree.Path(), SplitExtensions("wav"));
-        std::vector<std::string> taken;
-        for (const ScanPrefetch::SongFile& file : TakeAll(ahead))
-            taken.push_back(file.Folder + file.Name);
-        ASSERT_EQ(taken, paths) << "round " << round;
-    }
+    for (const unsigned threads : {1u, 2u, 4u})
+        for (int round = 0; round < 5; ++round) {
+            SongFileWalker ahead(tree.Path(), SplitExtensions("wav"), threads);
+            std::vector<std::string> taken;
+            for (const SongFileWalker::SongFile& file : TakeAll(ahead))
+                taken.push_back(file.Folder + file.Name);
+            ASSERT_EQ(taken, paths) << threads << " threads, round " << round;
+        }
 }
 
-TEST_F(ScanPrefetchTest, FilesChangedOrRemovedSinceTheirProbeAreProbedByTheScan)
+TEST_F(SongFileWalkerTest, FilesChangedOrRemovedSinceTheirProbeAreProbedByTheScan)
 {
-    ScanPrefetch ahead(tree.Path(), SplitExtensions("wav"));
+    SongFileWalker ahead(tree.Path(), SplitExtensions("wav"));
     ahead.WaitUntilAhead();
     // Rewritten, or gone, after the worker read them: their probes are stale.
     WriteFile(tree / "a.wav", MakeWav(44100, 2, 2.0));
     std::filesystem::remove(tree / "b album/01.WAV");
-    const std::vector<ScanPrefetch::SongFile> files = TakeAll(ahead);
+    const std::vector<SongFileWalker::SongFile> files = TakeAll(ahead);
     ASSERT_EQ(files.size(), 4u);
     EXPECT_EQ(ahead.UsableProbe(files[0]), nullptr);
     EXPECT_EQ(ahead.UsableProbe(files[1]), nullptr);
@@ -133,22 +141,9 @@ TEST_F(ScanPrefetchTest, FilesChangedOrRemovedSinceTheirProbeAreProbedByTheScan)
     ExpectSameProbe(*probed, tree / "b album/02.wav");
 }
 
-// A scan reads the tree's watch once a turn: a change made after one turn's
-// reading sends the file back at the next turn.
-TEST_F(ScanPrefetchTest, DuringAScanAChangeIsHeardOfAtTheNextTurn)
-{
-    ScanPrefetch ahead(tree.Path(), SplitExtensions("wav"));
-    ahead.WaitUntilAhead();
-    const std::vector<ScanPrefetch::SongFile> files = TakeAll(ahead);
-    ASSERT_EQ(files.size(), 4u);
-    ASSERT_NE(ahead.UsableProbe(files[0], 1), nullptr);
-    WriteFile(tree / "b album/02.wav", MakeWav(44100, 2, 2.0));
-    EXPECT_EQ(ahead.UsableProbe(files[2], 2), nullptr);
-}
-
 // Changes made after the worker read a file, each of which the scan must
-// notice, whether the tree is watched or each file is looked at again.
-TEST_F(ScanPrefetchTest, AnyChangeOnTheWayToAProbedFileSendsItBackToTheScan)
+// notice when it looks at the file again.
+TEST_F(SongFileWalkerTest, AnyChangeOnTheWayToAProbedFileSendsItBackToTheScan)
 {
     const std::string song = "deep/artist/album/01.wav";
     const std::string other = MakeWav(44100, 2, 2.0);
@@ -175,7 +170,7 @@ TEST_F(ScanPrefetchTest, AnyChangeOnTheWayToAProbedFileSendsItBackToTheScan)
         {"a folder on the way replaced", [&] { replaceFolder("deep/artist"); }},
         {"the tree replaced", [&] { replaceFolder("deep"); }},
         {"a folder above the tree replaced", [&] { replaceFolder("deep"); }, "deep/artist"},
-        // Outside every watched folder.
+        // Through a name outside the tree.
         {"written through another of its names", [&] { WriteFile(tree / "outside.wav", other); },
          "deep", [&] { std::filesystem::create_hard_link(tree / song, tree / "outside.wav"); }},
         {"its permissions changed",
@@ -191,37 +186,47 @@ TEST_F(ScanPrefetchTest, AnyChangeOnTheWayToAProbedFileSendsItBackToTheScan)
         WriteFile(tree / song, MakeWav(22050, 1, 0.5));
         std::filesystem::remove(tree / "outside.wav");
         c.before();
-        ScanPrefetch ahead(tree / c.tree, SplitExtensions("wav"));
+        SongFileWalker ahead(tree / c.tree, SplitExtensions("wav"));
         ahead.WaitUntilAhead();
         c.make();
-        const std::optional<ScanPrefetch::SongFile> file = ahead.Next();
+        const std::optional<SongFileWalker::SongFile> file = ahead.Next();
         ASSERT_TRUE(file.has_value()) << c.change;
         EXPECT_EQ(ahead.UsableProbe(*file), nullptr) << c.change;
     }
 }
 
-TEST_F(ScanPrefetchTest, TheWorkerStaysAFewFilesAheadOfTheScan)
+// Walked and probed a few files ahead of the scan; while the scan skips
+// every file it takes, the files walked meanwhile are left unprobed.
+TEST_F(SongFileWalkerTest, TheWorkerStaysAFewFilesAheadOfTheScanAndProbesForItsAdds)
 {
     std::filesystem::create_directories(tree / "many");
-    for (std::size_t i = 0; i < ScanPrefetch::Ahead + 20; ++i)
+    for (std::size_t i = 0; i < SongFileWalker::Ahead + 20; ++i)
         WriteFile(tree / ("many/" + std::to_string(1000 + i) + ".wav"), "");
-    ScanPrefetch ahead(tree / "many", SplitExtensions("wav"));
-    ahead.WaitUntilAhead();
-    // The scan takes the first ones; the last ones are walked and probed
-    // once it nears them.
-    for (std::size_t i = 0; i + 1 < ScanPrefetch::Ahead + 20; ++i) {
-        const std::optional<ScanPrefetch::SongFile> file = ahead.Next();
-        ASSERT_TRUE(file.has_value());
-        EXPECT_EQ(file->Name, std::to_string(1000 + i) + ".wav");
+    for (const bool adding : {true, false}) {
+        SongFileWalker ahead(tree / "many", SplitExtensions("wav"));
+        ahead.WaitUntilAhead();
+        // The scan takes the first ones; the last ones are walked once it
+        // nears them.
+        for (std::size_t i = 0; i + 1 < SongFileWalker::Ahead + 20; ++i) {
+            const std::optional<SongFileWalker::SongFile> file = ahead.Next();
+            ASSERT_TRUE(file.has_value());
+            EXPECT_EQ(file->Name, std::to_string(1000 + i) + ".wav");
+            if (adding)
+                ahead.UsableProbe(*file);
+        }
+        ahead.WaitUntilAhead();
+        const std::optional<SongFileWalker::SongFile> last = ahead.Next();
+        ASSERT_TRUE(last.has_value());
+        EXPECT_EQ(last->Name, std::to_string(1000 + SongFileWalker::Ahead + 19) + ".wav");
+        const ProbeResult* probed = ahead.UsableProbe(*last);
+        if (!adding) {
+            EXPECT_EQ(probed, nullptr);
+            continue;
+        }
+        ASSERT_NE(probed, nullptr);
+        EXPECT_NE(probed->ErrorCode, 0);  // an empty file is no song
+        EXPECT_FALSE(ahead.Next().has_value());
     }
-    ahead.WaitUntilAhead();
-    const std::optional<ScanPrefetch::SongFile> last = ahead.Next();
-    ASSERT_TRUE(last.has_value());
-    EXPECT_EQ(last->Name, std::to_string(1000 + ScanPrefetch::Ahead + 19) + ".wav");
-    const ProbeResult* probed = ahead.UsableProbe(*last);
-    ASSERT_NE(probed, nullptr);
-    EXPECT_NE(probed->ErrorCode, 0);  // an empty file is no song
-    EXPECT_FALSE(ahead.Next().has_value());
 }
 
 }  // namespace
