@@ -159,11 +159,7 @@ std::unique_ptr<MusicDatabase> MusicDatabase::Open(const std::string& path)
 }
 
 MusicDatabase::MusicDatabase(sqlite3* db, std::string path, dev_t device, ino_t inode)
-    : db_(db),
-      path_(std::move(path)),
-      device_(device),
-      inode_(inode),
-      watch_(std::make_unique<PathWatch>(path_))
+    : db_(db), path_(std::move(path)), device_(device), inode_(inode)
 {
     sqlite3_busy_handler(db_, &MusicDatabase::WaitForLock, this);
 }
@@ -200,18 +196,10 @@ MusicDatabase::~MusicDatabase()
     sqlite3_close_v2(db_);
 }
 
-bool MusicDatabase::NamesSameFile(const std::string& path, std::optional<uint64_t> turn) const
+bool MusicDatabase::NamesSameFile(const std::string& path) const
 {
-    const bool ownPath = path == path_;
-    if (ownPath &&
-        (watchReads_.Due(turn) ? watch_->NothingMoved() : watch_->NothingMovedAsLastRead()))
-        return true;
     struct stat info {};
-    const bool same =
-        ::stat(path.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
-    if (same && ownPath)
-        watch_->Confirm();
-    return same;
+    return ::stat(path.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
 }
 
 bool MusicDatabase::ReadOnly() const

@@ -13,10 +13,6 @@ namespace {
 constexpr uint32_t FolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
                                   IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
 
-// Events that end a folder's watch or lose events: nothing can be trusted.
-constexpr uint32_t LostEvents =
-    IN_Q_OVERFLOW | IN_IGNORED | IN_UNMOUNT | IN_DELETE_SELF | IN_MOVE_SELF;
-
 }  // namespace
 
 bool WatchNamesAlong(int fd, const std::string& path, std::map<int, std::string>& names)
@@ -61,59 +57,4 @@ bool DrainWatchEvents(
             at += static_cast<ssize_t>(sizeof event + event.len);
         }
     }
-}
-
-PathWatch::PathWatch(const std::string& path)
-{
-    if (path.empty() || path.front() != '/' || path.back() == '/')
-        return;
-    // A link to the file would need the folders it points through watched.
-    struct stat file {};
-    if (::lstat(path.c_str(), &file) != 0 || S_ISLNK(file.st_mode))
-        return;
-    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ < 0)
-        return;
-    if (!WatchNamesAlong(fd_, path, names_))
-        StopWatching();
-}
-
-PathWatch::~PathWatch()
-{
-    StopWatching();
-}
-
-void PathWatch::StopWatching()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-    confirmed_ = false;
-    names_.clear();
-}
-
-void PathWatch::Confirm()
-{
-    confirmed_ = fd_ >= 0;
-}
-
-bool PathWatch::NothingMoved()
-{
-    if (fd_ < 0)
-        return false;
-    bool lost = false;
-    const bool read = DrainWatchEvents(fd_, [&](int watch, uint32_t mask, std::string_view name) {
-        // A folder on the way went away or events were lost: the watches no
-        // longer cover the path.
-        if ((mask & LostEvents) != 0)
-            lost = true;
-        const auto found = names_.find(watch);
-        if (found == names_.end() || (!name.empty() && found->second == name))
-            confirmed_ = false;
-    });
-    if (!read || lost) {
-        StopWatching();
-        return false;
-    }
-    return confirmed_;
 }

@@ -1,16 +1,7 @@
-// Tells without asking the file system whether a path can still name the
-// file it named when last looked at: inotify watches the path's folders from
-// the root down, each for the one name the path goes through there (made,
-// deleted, moved, attributes changed) and for the folder itself going away.
-// Asking costs one read of the watch's descriptor instead of a stat() that
-// walks the whole path, which an import does once per stored song.
-//
-// It only says "look again" or "nothing moved"; the caller still looks
-// (stat) whenever it says to. It says so until the caller has looked and
-// confirmed the file, after any change on the way until the next
-// confirmation, and always once it cannot watch: no inotify, a relative
-// path, a symbolic link on the way (the folders the link points through are
-// not watched), a folder on the way gone, or events lost.
+// inotify watches on the folders along a path, each for the one name the
+// path goes through there, and the reading of their events: the folder
+// scan's tree watch (songs/TreeWatch.h) uses them for the folders above its
+// tree.
 #pragma once
 
 #include <cstdint>
@@ -32,29 +23,3 @@ bool WatchNamesAlong(int fd, const std::string& path, std::map<int, std::string>
 // its watches no longer tell anything.
 bool DrainWatchEvents(
     int fd, const std::function<void(int watch, uint32_t mask, std::string_view name)>& take);
-
-class PathWatch {
-public:
-    explicit PathWatch(const std::string& path);
-    ~PathWatch();
-    PathWatch(const PathWatch&) = delete;
-    PathWatch& operator=(const PathWatch&) = delete;
-
-    // True when the last look found the file (Confirm) and nothing that
-    // could change what the path names has happened since; false means the
-    // caller must look for itself.
-    bool NothingMoved();
-    // The same as of the last reading (or Confirm), without reading the
-    // watch again.
-    bool NothingMovedAsLastRead() const { return confirmed_; }
-    // The caller has just looked, after NothingMoved() said to, and the path
-    // names the file.
-    void Confirm();
-
-private:
-    void StopWatching();
-
-    int fd_ = -1;
-    bool confirmed_ = false;
-    std::map<int, std::string> names_;  // watch -> the name the path takes in that folder
-};
