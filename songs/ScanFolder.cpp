@@ -5,7 +5,6 @@
 #include "songs/ScanFolder.h"
 
 #include <optional>
-#include <utility>
 
 #include <QString>
 
@@ -27,15 +26,6 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
     ScanIndex index(list);
     const std::vector<std::string> items = SplitExtensions(extensions);
     ScanPrefetch ahead(folderPath, items);
-    // Anything may have happened before the scan: its first song reads the
-    // watches afresh.
-    ++state.Turn;
-    const bool outerScanRunning = std::exchange(state.ScanRunning, true);
-    const struct ScanOver {
-        GlobalState& state;
-        bool outer;
-        ~ScanOver() { state.ScanRunning = outer; }
-    } scanOver{state, outerScanRunning};
     const DeferredProgressText deferred(state);
     int unreadableNames = 0;
     const auto handle = [&](const ScanPrefetch::SongFile& file) {
@@ -50,8 +40,7 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
             return;
         }
         AddSong(state, list, file.Folder, file.Name, FileExtension(file.Name),
-                *state.Gadgets.LibraryView.Seam(), 0, true, true,
-                ahead.UsableProbe(file, state.Turn));
+                *state.Gadgets.LibraryView.Seam(), 0, true, true, ahead.UsableProbe(file));
     };
     if (ahead.Running()) {
         while (const std::optional<ScanPrefetch::SongFile> file = ahead.Next())
