@@ -139,9 +139,9 @@ std::unique_ptr<MusicDatabase> MusicDatabase::Open(const std::string& path)
         return nullptr;
     }
     // WAL needs its -wal and -shm files next to the database; a read-only
-    // folder or a full disk refuses them, and then every statement failed
-    // and the library showed empty. Other faults (a file that is not a
-    // database, a lock) keep the connection: its statements report them.
+    // folder or a full disk refuses them, and every statement would fail.
+    // Other faults (a file that is not a database, a lock) keep the
+    // connection: its statements report them.
     if (JournalCannotWork(UseJournal(db, "wal"))) {
         db = OpenWithoutWal(db, path);
         if (db == nullptr)
@@ -280,8 +280,9 @@ void MusicDatabase::Checkpoint()
 {
     if (!written_ || InTransaction())
         return;
-    // One that failed (a full disk) is not tried again at once: the idle
-    // main loop asks a hundred times a second.
+    // One that failed (a full disk) is not tried again at once: the main
+    // loop asks each time it goes idle, a hundred times a second while a
+    // song plays.
     const auto now = std::chrono::steady_clock::now();
     if (checkpointFailed_ && now - lastCheckpoint_ < CheckpointInterval)
         return;
