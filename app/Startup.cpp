@@ -4,8 +4,6 @@
 // Any path out ends the process with exit code 0.
 #include "app/Startup.h"
 
-#include <algorithm>
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,7 +17,6 @@
 
 #include "app/Dispatcher.h"
 #include "app/HeadlessDialogs.h"
-#include "core/HeapReserve.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/WindowSystem.h"
@@ -126,21 +123,12 @@ int RunTornalux()
     const QString title = QString::fromStdString(WindowTitle());
     // Started once the splash shows, so that none of it delays the splash.
     std::optional<AudioLayerWarmUp> audioLayer;
-    std::optional<HeapReserve> loadMemory;
     ShowSplash(title, [&] {
         if (!audioLayer) {
             audioLayer.emplace();
             PrepareWindowFont();
         }
-        if (!prefetch->RowsRead())
-            return false;
-        // About what the load takes per song (1.1 KB in use at 10,000 songs,
-        // and pieces too small to reuse); a huge library gets the first part
-        // of it, so that the touching never outlasts the splash.
-        constexpr std::size_t BytesPerSong = 1280;
-        constexpr std::size_t MostBytes = std::size_t{32} << 20;
-        loadMemory.emplace(std::min(prefetch->RowCount() * BytesPerSong, MostBytes));
-        return true;
+        return prefetch->RowsRead();
     });
 
     MainWindow window(state, title);
@@ -184,7 +172,6 @@ int RunTornalux()
     CreateDatabase(state);
     LoadLibrary(state, state.LibraryList, *state.Gadgets.LibraryView, prefetch.get());
     prefetch.reset();
-    loadMemory.reset();
 
     // The desktop's media widget and keys; without a session bus the program
     // simply has none.

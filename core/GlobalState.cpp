@@ -15,7 +15,6 @@ void GlobalState::SetStartValues()
 
 void PrepareToPaint(GlobalState& state)
 {
-    ++state.Turn;
     if (state.BeforePaint != nullptr)
         state.BeforePaint(state);
     ShowPendingProgressText(state);
@@ -23,7 +22,6 @@ void PrepareToPaint(GlobalState& state)
 
 void PrepareToIdle(GlobalState& state)
 {
-    ++state.Turn;
     if (state.BeforeIdle != nullptr)
         state.BeforeIdle(state);
 }

@@ -4,14 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-SongList::~SongList()
-{
-    pool_.ReleaseAll(items_);
-}
-
 SongList::SongList(SongList&& other) noexcept
-    : pool_(std::move(other.pool_)),
-      items_(std::exchange(other.items_, {})),
+    : items_(std::exchange(other.items_, {})),
       current_(std::exchange(other.current_, -1)),
       saved_(std::exchange(other.saved_, {})),
       runningScan_(std::exchange(other.runningScan_, nullptr))
@@ -21,8 +15,6 @@ SongList::SongList(SongList&& other) noexcept
 SongList& SongList::operator=(SongList&& other) noexcept
 {
     if (this != &other) {
-        pool_.ReleaseAll(items_);
-        pool_ = std::move(other.pool_);
         items_ = std::exchange(other.items_, {});
         current_ = std::exchange(other.current_, -1);
         saved_ = std::exchange(other.saved_, {});
@@ -35,7 +27,7 @@ SongRecord* SongList::At(int32_t i) const
 {
     if (i < 0 || i >= Size())
         return nullptr;
-    return items_[static_cast<std::size_t>(i)];
+    return items_[static_cast<std::size_t>(i)].get();
 }
 
 SongRecord* SongList::Select(int32_t i)
@@ -72,7 +64,7 @@ SongRecord* SongList::Previous()
 SongRecord* SongList::Add()
 {
     const int32_t at = current_ + 1;
-    items_.insert(items_.begin() + at, pool_.Make());
+    items_.insert(items_.begin() + at, std::make_unique<SongRecord>());
     current_ = at;
     return Current();
 }
@@ -81,17 +73,12 @@ void SongList::DeleteCurrent()
 {
     if (current_ < 0)
         return;
-    pool_.Release(items_[static_cast<std::size_t>(current_)]);
     items_.erase(items_.begin() + current_);
     --current_;
-    // The last one gone: the blocks go back to the heap, as on Clear.
-    if (items_.empty())
-        pool_.ReleaseAll(items_);
 }
 
 void SongList::Clear()
 {
-    pool_.ReleaseAll(items_);
     items_.clear();
     current_ = -1;
 }
@@ -110,8 +97,9 @@ void SongList::PopPosition()
     current_ = -1;
     if (saved == nullptr)
         return;
-    const auto found = std::find_if(items_.begin(), items_.end(),
-                                    [saved](const SongRecord* item) { return item == saved; });
+    const auto found = std::find_if(
+        items_.begin(), items_.end(),
+        [saved](const std::unique_ptr<SongRecord>& item) { return item.get() == saved; });
     if (found != items_.end())
         current_ = static_cast<int32_t>(found - items_.begin());
 }

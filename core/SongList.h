@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "core/RecordPool.h"
 #include "core/SongRecord.h"
 
 class ScanIndex;
@@ -14,7 +14,6 @@ class ScanIndex;
 class SongList {
 public:
     SongList() = default;
-    ~SongList();
     SongList(const SongList&) = delete;
     SongList& operator=(const SongList&) = delete;
     // The records stay where they are and now belong to the new list.
@@ -25,7 +24,7 @@ public:
     // Position of the current element; -1 when none is current.
     int32_t Index() const { return current_; }
     // The current element, or nullptr.
-    SongRecord* Current() { return current_ < 0 ? nullptr : items_[current_]; }
+    SongRecord* Current() { return current_ < 0 ? nullptr : items_[current_].get(); }
     // Element i without moving the cursor, or nullptr when out of range.
     SongRecord* At(int32_t i) const;
 
@@ -50,8 +49,9 @@ public:
     void SetRunningScan(ScanIndex* index) { runningScan_ = index; }
 
 private:
-    RecordPool pool_;  // made every record of items_; records never move
-    std::vector<SongRecord*> items_;
+    // Each record on its own, so that it never moves: other code keeps
+    // pointers to records.
+    std::vector<std::unique_ptr<SongRecord>> items_;
     int32_t current_ = -1;
     // Saved positions remember the element itself, so they survive inserts.
     std::vector<const SongRecord*> saved_;

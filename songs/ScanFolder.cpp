@@ -4,14 +4,11 @@
 // ahead of the scan (songs/SongFileWalker.h).
 #include "songs/ScanFolder.h"
 
-#include <cstddef>
 #include <optional>
-#include <utility>
 
 #include <QString>
 
 #include "core/GlobalState.h"
-#include "core/HeapReserve.h"
 #include "core/Progress.h"
 #include "core/SongList.h"
 #include "songs/AddSong.h"
@@ -28,30 +25,9 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
     ScanIndex index(list);
     const std::vector<std::string> items = SplitExtensions(extensions);
     SongFileWalker walker(folderPath, items);
-    // Anything may have happened before the scan: its first song reads the
-    // watches afresh.
-    ++state.Turn;
-    const bool outerScanRunning = std::exchange(state.ScanRunning, true);
-    const struct ScanOver {
-        GlobalState& state;
-        bool outer;
-        ~ScanOver() { state.ScanRunning = outer; }
-    } scanOver{state, outerScanRunning};
     const DeferredProgressText deferred(state);
     int unreadableNames = 0;
-    // Each added song takes about a kilobyte and a half of fresh memory (its
-    // record, its row, its stored texts): it is made ready ahead, a few
-    // thousand songs' worth at a time, whenever the last reserve is used up.
-    constexpr int SongsBetweenLooks = 64;
-    constexpr std::size_t ReserveBytes = std::size_t{8} << 20;
-    std::optional<HeapReserve> memory;
-    int sinceLook = 0;
     const auto handle = [&](const SongFileWalker::SongFile& file) {
-        if (++sinceLook == SongsBetweenLooks) {
-            sinceLook = 0;
-            if (!memory || memory->UsedUp())
-                memory.emplace(ReserveBytes);
-        }
         // A name that is not UTF-8 could be neither shown, nor stored, nor
         // found again at the next start: it is left out and counted.
         if (!file.ValidName) {

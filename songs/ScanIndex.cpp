@@ -5,9 +5,9 @@
 
 #include "core/SongList.h"
 
-ScanIndex::ScanIndex(SongList& list)
-    : list_(list), previous_(list.RunningScan()), fileNames_(static_cast<std::size_t>(list.Size()))
+ScanIndex::ScanIndex(SongList& list) : list_(list), previous_(list.RunningScan())
 {
+    fileNames_.reserve(static_cast<std::size_t>(list.Size()));
     for (int32_t i = 0; i < list.Size(); ++i)
         Added(*list.At(i));
     list.SetRunningScan(this);
@@ -25,7 +25,7 @@ ScanIndex* ScanIndex::For(const SongList& list)
 
 bool ScanIndex::HasFileName(std::string_view fileName) const
 {
-    return fileNames_.Contains(fileName);
+    return fileNames_.contains(fileName);
 }
 
 bool ScanIndex::AnyLikesBelow(int32_t likes) const
@@ -35,6 +35,6 @@ bool ScanIndex::AnyLikesBelow(int32_t likes) const
 
 void ScanIndex::Added(const SongRecord& record)
 {
-    fileNames_.Insert(record.FileName);
+    fileNames_.insert(record.FileName);
     fewestLikes_ = std::min<int64_t>(fewestLikes_, record.Likes);
 }

@@ -7,8 +7,7 @@
 
 #include <cstdint>
 #include <string_view>
-
-#include "core/NameSet.h"
+#include <unordered_set>
 
 class SongList;
 struct SongRecord;
@@ -34,7 +33,7 @@ public:
 
 private:
     SongList& list_;
-    ScanIndex* previous_;  // the list's running scan before this one
-    NameSet fileNames_;    // views of the records' FileName
+    ScanIndex* previous_;                             // the list's running scan before this one
+    std::unordered_set<std::string_view> fileNames_;  // views of the records' FileName
     int64_t fewestLikes_ = INT64_MAX;
 };

@@ -16,12 +16,9 @@ MusicDatabase* OpenDatabaseForInsert(GlobalState& state)
     // The kept connection's file still at the usual path proves the folders
     // are there, so forming DatabasePath() (and looking for its folders)
     // would give that same path: one file-system query per statement.
-    // During a folder scan its watch is read once a turn.
     if (state.Database && !state.Database->ReadOnly()) {
         const std::string& path = state.Database->Path();
-        const std::optional<uint64_t> turn =
-            state.ScanRunning ? std::optional(state.Turn) : std::nullopt;
-        if (IsUsualDatabasePath(path) && state.Database->NamesSameFile(path, turn))
+        if (IsUsualDatabasePath(path) && state.Database->NamesSameFile(path))
             return state.Database.get();
     }
     const std::string path = DatabasePath();

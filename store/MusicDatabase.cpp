@@ -139,9 +139,9 @@ std::unique_ptr<MusicDatabase> MusicDatabase::Open(const std::string& path)
         return nullptr;
     }
     // WAL needs its -wal and -shm files next to the database; a read-only
-    // folder or a full disk refuses them, and then every statement failed
-    // and the library showed empty. Other faults (a file that is not a
-    // database, a lock) keep the connection: its statements report them.
+    // folder or a full disk refuses them, and every statement would fail.
+    // Other faults (a file that is not a database, a lock) keep the
+    // connection: its statements report them.
     if (JournalCannotWork(UseJournal(db, "wal"))) {
         db = OpenWithoutWal(db, path);
         if (db == nullptr)
@@ -159,11 +159,7 @@ std::unique_ptr<MusicDatabase> MusicDatabase::Open(const std::string& path)
 }
 
 MusicDatabase::MusicDatabase(sqlite3* db, std::string path, dev_t device, ino_t inode)
-    : db_(db),
-      path_(std::move(path)),
-      device_(device),
-      inode_(inode),
-      watch_(std::make_unique<PathWatch>(path_))
+    : db_(db), path_(std::move(path)), device_(device), inode_(inode)
 {
     sqlite3_busy_handler(db_, &MusicDatabase::WaitForLock, this);
 }
@@ -200,18 +196,10 @@ MusicDatabase::~MusicDatabase()
     sqlite3_close_v2(db_);
 }
 
-bool MusicDatabase::NamesSameFile(const std::string& path, std::optional<uint64_t> turn) const
+bool MusicDatabase::NamesSameFile(const std::string& path) const
 {
-    const bool ownPath = path == path_;
-    if (ownPath &&
-        (watchReads_.Due(turn) ? watch_->NothingMoved() : watch_->NothingMovedAsLastRead()))
-        return true;
     struct stat info {};
-    const bool same =
-        ::stat(path.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
-    if (same && ownPath)
-        watch_->Confirm();
-    return same;
+    return ::stat(path.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
 }
 
 bool MusicDatabase::ReadOnly() const
@@ -292,8 +280,9 @@ void MusicDatabase::Checkpoint()
 {
     if (!written_ || InTransaction())
         return;
-    // One that failed (a full disk) is not tried again at once: the idle
-    // main loop asks a hundred times a second.
+    // One that failed (a full disk) is not tried again at once: the main
+    // loop asks each time it goes idle, a hundred times a second while a
+    // song plays.
     const auto now = std::chrono::steady_clock::now();
     if (checkpointFailed_ && now - lastCheckpoint_ < CheckpointInterval)
         return;

@@ -5,9 +5,7 @@
 // operations (reopening and syncing for every inserted song would cap an
 // import at a few dozen rows per second). Before each use the caller checks
 // with NamesSameFile() that the path still names the file it opened, so a
-// file deleted or replaced while the program runs is noticed as before; a
-// watch on the path's folders (store/PathWatch.h) spares that check its
-// stat() while nothing on the way has changed.
+// file deleted or replaced while the program runs is noticed as before.
 // Journaling is WAL with synchronous=NORMAL: a committed row survives a
 // crash of the program (not necessarily a power cut). Inserts are committed
 // in batches (store/InsertBatch.h), and what is committed is checkpointed
@@ -29,9 +27,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include "core/OncePerTurn.h"
-#include "store/PathWatch.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -72,10 +67,8 @@ public:
 
     const std::string& Path() const { return path_; }
     // Whether `path` still names the file this connection opened (same
-    // device and inode), not a new file or nothing. With a `turn`
-    // (GlobalState::Turn, while a folder scan runs), the path's watch is
-    // read once a turn and its reading stands for the rest of it.
-    bool NamesSameFile(const std::string& path, std::optional<uint64_t> turn = std::nullopt) const;
+    // device and inode), not a new file or nothing.
+    bool NamesSameFile(const std::string& path) const;
 
     // SQLite opened the file read-only (its mode forbids writing); such a
     // connection is not kept, so a file made writable again is used as such.
@@ -123,8 +116,6 @@ private:
     std::string path_;
     dev_t device_ = 0;
     ino_t inode_ = 0;
-    std::unique_ptr<PathWatch> watch_;
-    mutable OncePerTurn watchReads_;
     std::string error_;
     std::map<std::string, Statement, std::less<>> statements_;
     bool written_ = false;  // since the last checkpoint

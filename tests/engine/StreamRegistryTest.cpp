@@ -1,4 +1,4 @@
-// The registry's handles across many blocks of streams and across sessions.
+// The registry's handles across many streams and across sessions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +18,7 @@ Stream Named(size_t i)
 TEST(StreamRegistryTest, EveryHandleFindsItsOwnStreamAtAFixedAddress)
 {
     StreamRegistry registry;
-    const size_t count = 3 * StreamRegistry::BlockStreams + 5;
+    const size_t count = 1000;  // enough for the storage to grow many times
     std::vector<uint32_t> handles;
     std::vector<const Stream*> addresses;
     for (size_t i = 0; i < count; ++i) {

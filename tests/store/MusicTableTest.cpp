@@ -345,8 +345,7 @@ TEST_F(MusicTable, FileReplacedWhileRunningIsOpenedAnew)
 
 // The kept connection is checked before every insert: however the path
 // stops naming its file, even in the middle of a batch, the very next song
-// notices; during a folder scan, the first song of the next turn. Each case
-// renames something on the way or puts another database file in its place.
+// notices. Each case renames something on the way or puts another database file in its place.
 TEST_F(MusicTable, EveryWayThePathStopsNamingTheFileIsNoticedAtTheNextInsert)
 {
     const std::string product = "Kelbrandt/Tornalux  - 1.0";
@@ -381,30 +380,25 @@ TEST_F(MusicTable, EveryWayThePathStopsNamingTheFileIsNoticedAtTheNextInsert)
          },
          true},
     };
-    for (const bool scanning : {false, true})
-        for (const Case& change : cases) {
-            SCOPED_TRACE(change.Change);
-            SCOPED_TRACE(scanning ? "during a scan" : "");
-            state.ScanRunning = scanning;
-            CloseDatabase(state);
-            std::filesystem::remove_all(home.Path());
-            std::filesystem::create_directories(home.Path());
-            dialogs.Messages.clear();
-            CreateDatabase(state);
-            InsertSong(state, MakeSong("/m/", "before.mp3"));
-            InsertSong(state, MakeSong("/m/", "still.mp3"));  // nothing moved: same file
-            ASSERT_NO_FATAL_FAILURE(change.Make());
-            if (scanning)
-                PrepareToPaint(state);  // the scan serves the window: a new turn
-            InsertSong(state, MakeSong("/m/", "after.mp3"));
-            if (change.NewFileTakesIt) {
-                EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("|").toStdString();
-                EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("after.mp3")}}));
-            } else {
-                EXPECT_EQ(Boxes(), QStringList({"Can't open database !"}));
-                EXPECT_FALSE(std::filesystem::exists(Path()));
-            }
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.Change);
+        CloseDatabase(state);
+        std::filesystem::remove_all(home.Path());
+        std::filesystem::create_directories(home.Path());
+        dialogs.Messages.clear();
+        CreateDatabase(state);
+        InsertSong(state, MakeSong("/m/", "before.mp3"));
+        InsertSong(state, MakeSong("/m/", "still.mp3"));  // nothing moved: same file
+        ASSERT_NO_FATAL_FAILURE(change.Make());
+        InsertSong(state, MakeSong("/m/", "after.mp3"));
+        if (change.NewFileTakesIt) {
+            EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("|").toStdString();
+            EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("after.mp3")}}));
+        } else {
+            EXPECT_EQ(Boxes(), QStringList({"Can't open database !"}));
+            EXPECT_FALSE(std::filesystem::exists(Path()));
         }
+    }
 }
 
 TEST_F(MusicTable, ADatabaseFileThatIsALinkIsFollowedToANewTarget)
