@@ -30,7 +30,6 @@
 #include "engine/Engine.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
-#include "store/InsertBatch.h"
 #include "store/MusicTable.h"
 #include "ui/ListRows.h"
 #include "ui/MainWindow.h"
@@ -128,9 +127,6 @@ double DropAndImport(GlobalState& state, const QString& folder, PaintWatch& watc
             break;
         }
     }
-    // The main loop's next turn would commit the last batch: it is part of
-    // storing the import.
-    CommitPendingInserts(state);
     lastCpu = CpuSeconds() - cpuBefore;
     return timer.nsecsElapsed() / 1e9;
 }

@@ -20,6 +20,7 @@
 #include "songs/ScanPrefetch.h"
 #include "songs/SongFileWalk.h"
 #include "songs/TagText.h"
+#include "store/InsertBatch.h"
 
 void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& list,
                 const std::string& extensions)
@@ -39,6 +40,7 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
         ~ScanOver() { state.ScanRunning = outer; }
     } scanOver{state, outerScanRunning};
     const DeferredProgressText deferred(state);
+    InsertBatch batch(state);
     int unreadableNames = 0;
     // Each added song takes about a kilobyte and a half of fresh memory (its
     // record, its row, its stored texts): it is made ready ahead, a few
@@ -60,11 +62,12 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
             return;
         }
         if (index.HasFileName(file.Name)) {
-            ShowProgress(state, QStringLiteral("Skip Song: ") + QString::fromStdString(file.Name));
+            ShowProgress(state, QStringLiteral("Skip Song: ") + QString::fromStdString(file.Name),
+                         [&] { batch.Commit(); });
             return;
         }
         AddSong(state, list, file.Folder, file.Name, FileExtension(file.Name),
-                *state.Gadgets.LibraryView.Seam(), 0, true, true,
+                *state.Gadgets.LibraryView.Seam(), 0, &batch, true,
                 ahead.UsableProbe(file, state.Turn));
     };
     if (ahead.Running()) {
@@ -76,6 +79,8 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
             return true;
         });
     }
+    // The box paints the window: the songs it may show are committed first.
+    batch.Commit();
     if (unreadableNames > 0)
         ShowMessage(state, QStringLiteral("%1 song file(s) were not added: their names are not "
                                           "valid UTF-8 text. Rename them and drop them again.")

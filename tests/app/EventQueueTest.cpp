@@ -94,14 +94,16 @@ TEST(ShowProgress, ADeferredTextShowsAtEachPaintBoxAndEnd)
         ShowProgress(state, QStringLiteral("Add Song: a.mp3"));
         ShowProgress(state, QStringLiteral("Add Song: b.mp3"));
         EXPECT_EQ(activity.text(), "Add Song: before.mp3");
-        PrepareToPaint(state);
+        state.SinceWindowServed.invalidate();  // a frame has passed
+        PollOnce(state);
         EXPECT_EQ(activity.text(), "Add Song: b.mp3");
         ShowProgress(state, QStringLiteral("Skip Song: c.mp3"));
         ShowMessage(state, QStringLiteral("box"));
         ASSERT_EQ(dialogs.Messages.size(), 1u);
         EXPECT_EQ(dialogs.Messages[0].ActivityText, "Skip Song: c.mp3");
         activity.setText(QStringLiteral("Song: Stop"));
-        PrepareToPaint(state);  // a text is handed over once only
+        state.SinceWindowServed.invalidate();
+        PollOnce(state);  // a text is handed over once only
         EXPECT_EQ(activity.text(), "Song: Stop");
         ShowProgress(state, QStringLiteral("Add Song: e.mp3"));
     }

@@ -34,10 +34,11 @@ protected:
     // A library of songs "0.wav" .. "n-1.wav" in the given order.
     void FillLibrary(int count)
     {
+        InsertBatch batch(state);
         for (int i = 0; i < count; ++i) {
             const std::string name = std::to_string(i) + ".wav";
             WriteFile(folder / name, "x");
-            AddSong(state, state.LibraryList, folder.Path(), name, "wav", *libraryView, 0, true,
+            AddSong(state, state.LibraryList, folder.Path(), name, "wav", *libraryView, 0, &batch,
                     true);
         }
     }
