@@ -6,7 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <QTimer>
 
 #include "core/SongList.h"
 #include "songs/AddSong.h"
@@ -164,6 +169,81 @@ TEST_F(HandleDropTest, TheSameNameIsSkippedByTheScanButAddedAlone)
     EXPECT_EQ(state.LibraryList.Size(), 4);
     EXPECT_EQ(state.LibraryList.At(3)->FolderPath, second);
     EXPECT_EQ(StoredColumn("filename").size(), 4u);
+}
+
+// Rows of the Music table stored for good, read on a connection of its own.
+std::size_t CommittedRows()
+{
+    std::size_t rows = 0;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* count = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM Music", -1, &count, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(count) == SQLITE_ROW)
+            rows = static_cast<std::size_t>(sqlite3_column_int64(count, 0));
+        sqlite3_finalize(count);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// Each time Qt runs while an import is under way (it may paint then): the
+// rows the library view held and the rows committed. Each of these moments
+// takes a frame, so that every poll of the import lets Qt run.
+class QtRunWatch : public QObject {
+public:
+    explicit QtRunWatch(const SongListView& view) : view_(view)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            Seen.push_back({view_.Rows().RowCount(), CommittedRows()});
+            std::this_thread::sleep_for(std::chrono::milliseconds(41));
+        });
+        timer_.start(0);
+    }
+    struct Moment {
+        int Shown;
+        std::size_t Committed;
+    };
+    std::vector<Moment> Seen;
+
+private:
+    const SongListView& view_;
+    QTimer timer_;
+};
+
+// The rows committed when each box showed.
+class BoxWatch : public RecordingDialogs {
+public:
+    void ShowMessage(const QString& title, const QString& text) override
+    {
+        RecordingDialogs::ShowMessage(title, text);
+        Committed.push_back(CommittedRows());
+    }
+    std::vector<std::size_t> Committed;
+};
+
+// A row the user has seen survives the program being killed: whenever an
+// import lets Qt run (and paint), and when it shows a box, every row the
+// library view holds is committed.
+TEST_F(HandleDropTest, WhatAnImportShowsIsCommittedFirst)
+{
+    const std::string album = MakeFolder("album");
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "caf\xE9.wav"})
+        WriteFile(album + name, "x");
+    WriteFile(folder / "single.wav", "x");
+    BoxWatch boxes;
+    state.Dialogs = &boxes;
+
+    const QtRunWatch watch(*libraryView);
+    DropFiles(album);  // the name that is not UTF-8 brings a box at the end
+    DropFiles(folder / "single.wav");
+    EXPECT_EQ(state.LibraryList.Size(), 4);
+    EXPECT_EQ(boxes.Committed, std::vector<std::size_t>{3});
+    ASSERT_GE(watch.Seen.size(), 4u);  // once for each song at least
+    EXPECT_EQ(watch.Seen.back().Shown, 4);
+    for (const QtRunWatch::Moment& moment : watch.Seen)
+        EXPECT_GE(moment.Committed, static_cast<std::size_t>(moment.Shown));
 }
 
 TEST_F(HandleDropTest, LinksBackUpTheTreeAreFollowedOnce)
