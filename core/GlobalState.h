@@ -64,15 +64,14 @@ struct GlobalState {
     std::function<void()> AfterTick;
     // When PollOnce last let Qt serve the window (it does so once a frame).
     QElapsedTimer SinceWindowServed;
-    // Counts the moments when anything besides the running operation may
-    // act: before the window is served or a box shows, and when a folder
-    // scan starts. While a folder scan
-    // runs (ScanRunning) nothing else changes the program within one turn,
-    // so the watches that tell whether its files and the database path are
-    // as they were are read once a turn rather than once a song: a change
-    // from outside is then seen at the next turn (a frame later, or once the
-    // song in hand is done where one song takes longer), as if it had been
-    // made that much later.
+    // Counts the moments when anything besides the running operation may act:
+    // before the window is served or a box shows, and when a folder scan
+    // starts. While a folder scan runs (ScanRunning) nothing else changes the
+    // program within one turn, so the watches that tell whether its files and
+    // the database path are as they were are read once a turn rather than once
+    // a song: a change from outside is then seen at the next turn (a frame
+    // later, or once the song in hand is done where one song takes longer), as
+    // if it had been made that much later.
     uint64_t Turn = 0;
     bool ScanRunning = false;
     // While a long operation runs (core/Progress.h): its latest progress

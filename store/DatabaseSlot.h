@@ -15,7 +15,9 @@ struct GlobalState;
 // The connection to the file at DatabasePath(), formed afresh. A kept
 // connection is reused only while the path names the file it opened;
 // otherwise it is closed and the file opened anew. nullptr (and no
-// connection in the slot) when that fails; the caller reports it.
+// connection in the slot) when that fails; the caller reports it. Opening
+// commits nothing: a statement that must find an import's songs commits
+// its batch first (store/MusicTable.h).
 MusicDatabase* OpenDatabase(GlobalState& state);
 
 // Commits the open insert batch (store/InsertBatch.h), then closes the
