@@ -5,6 +5,7 @@
 
 #include "core/GlobalState.h"
 #include "playback/TimerTick.h"
+#include "store/DatabaseSlot.h"
 #include "ui/GadgetCommands.h"
 #include "ui/HandleDrop.h"
 #include "ui/MenuCommands.h"
@@ -36,17 +37,14 @@ void DispatchEvent(GlobalState& state, const Event& event)
 void RunMainLoop(GlobalState& state)
 {
     for (;;) {
-        // Whatever the last event inserted is committed before the window
-        // paints it, before the next handler runs and before the program ends.
-        PrepareToPaint(state);
         if (state.Queue.TerminationRequested())
             state.PlayerState = Quit;
         if (state.PlayerState == Quit)
             break;
         if (state.Queue.Empty()) {
-            // Whatever the handlers committed goes into the database file
+            // What the handlers committed goes into the database file itself
             // before the program idles (after an import, a like, a delete).
-            PrepareToIdle(state);
+            CheckpointDatabase(state);
             // Calls that other threads queued for this one (a command from
             // the session bus, a termination signal) are handed out first:
             // Qt's own loop hands them out at the start of a wait and then

@@ -9,6 +9,7 @@ struct GlobalState;
 void DispatchEvent(GlobalState& state, const Event& event);
 
 // Waits for events and dispatches them until PlayerState is 5 or a
-// termination signal came, running the state's BeforePaint hook before every
-// wait, every event and the return, and its BeforeIdle hook before a wait.
+// termination signal came. Before each wait it checkpoints the database, so
+// that the file alone holds what the handlers committed while the program
+// idles.
 void RunMainLoop(GlobalState& state);

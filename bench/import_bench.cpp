@@ -27,6 +27,8 @@
 #include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "store/InsertBatch.h"
+#include "store/DataFolder.h"
+#include "store/DatabaseSlot.h"
 #include "store/MusicTable.h"
 #include "ui/SongListView.h"
 
@@ -94,9 +96,6 @@ double DropAndImport(GlobalState& state, const QString& folder, PaintWatch& watc
             break;
         }
     }
-    // The main loop's next turn would commit the last batch: it is part of
-    // storing the import.
-    CommitPendingInserts(state);
     lastCpu = CpuSeconds() - cpuBefore;
     return timer.nsecsElapsed() / 1e9;
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,12 +116,13 @@ int main(int argc, char** argv)
     const double count = static_cast<double>(files.size());
     std::printf("songs: %zu\n", files.size());
 
-    // Import: InsertSong and PollOnce per song, as AddSong calls them, so the
-    // inserts are committed in the batches a real import makes; the last
-    // commit is part of the time.
+    // Import: the song added to the batch and PollOnce per song, as AddSong
+    // does, so the inserts are committed in the batches a real import makes;
+    // the last commit is part of the time.
     CreateDatabase(state);
     auto start = Clock::now();
     double cpu = CpuSeconds();
+    std::optional<InsertBatch> batch(std::in_place, state);
     for (const SongFile& file : files) {
         SongRecord song;
         song.FolderPath = file.Folder;
@@ -131,10 +133,10 @@ int main(int argc, char** argv)
         song.Album.Set("Album");
         song.Year.Set("1999");
         song.Comment.Set("bench");
-        InsertSong(state, song);
-        PollOnce(state);
+        batch->Add(song);
+        PollOnce(state, [&] { batch->Commit(); });
     }
-    CommitPendingInserts(state);
+    batch.reset();
     const double insertSeconds = SecondsSince(start);
     const double insertCpu = CpuSeconds() - cpu;
     std::printf("insert: %.3f s, %.0f rows/s (CPU %.3f s, %.0f rows per CPU second)\n",

@@ -16,13 +16,14 @@
 
 #include "core/EventQueue.h"
 #include "core/Gadgets.h"
-#include "core/PendingSongs.h"
 #include "core/SongList.h"
 #include "core/TickSwitch.h"
 #include "engine/Engine.h"
 
 class Dialogs;
+class InsertBatch;
 class MusicDatabase;
+struct PlayingTexts;
 
 enum PlayerStateValue : int32_t {
     Stopped = 1,
@@ -48,10 +49,10 @@ struct GlobalState {
     // Runs the tick timer while the display can change (core/TickSwitch.h).
     TickSwitch Tick;
     // The one database connection slot; opened anew by each operation and
-    // let go only through CloseDatabase, which commits the insert batch.
+    // let go only through CloseDatabase, which commits the open batch.
     std::shared_ptr<MusicDatabase> Database;
-    // Songs of the insert batch for Database, kept until they are committed.
-    PendingSongs PendingInserts;
+    // The insert batch of the import that runs, if any (store/InsertBatch.h).
+    InsertBatch* OpenInsertBatch = nullptr;
     // While an import or a whole-library delete runs (store/DatabaseSlot.h):
     // the database error texts it has shown, each once, however many songs
     // fail alike (a full disk, a file gone).
@@ -67,26 +68,16 @@ struct GlobalState {
     // text, not yet handed to ActivityText, and how many operations defer.
     std::optional<QString> PendingActivityText;
     int32_t ProgressTextDeferrals = 0;
-    // What the store does before the window can paint (PollOnce letting Qt
-    // run, the main loop's turns, the program's end): commit the insert batch,
-    // so that rows about to be shown are stored for good. And before the
-    // program may stay idle for long (a message box, the main loop's wait):
-    // that too, and move what it committed into the database file itself.
-    // The store sets both once it has a connection; nobody else needs to
-    // know about batches.
-    void (*BeforePaint)(GlobalState& state) = nullptr;
-    void (*BeforeIdle)(GlobalState& state) = nullptr;
+    // What the playing display built last (playback/PlayingTexts.h), made
+    // by its first tick.
+    std::shared_ptr<::PlayingTexts> PlayingTexts;
 
     // The start values of a run (after the clearing to zero).
     void SetStartValues();
 };
 
-// Run the state's BeforePaint and BeforeIdle hooks, if set.
-void PrepareToPaint(GlobalState& state);
-void PrepareToIdle(GlobalState& state);
-
 // Shows a message box through the state's Dialogs; does nothing without one.
-// Title "Tornalux  - 1.0" unless another is given. A box paints the window
-// and may stay open for long, so PrepareToIdle runs first.
+// Title "Tornalux  - 1.0" unless another is given. A box paints the window:
+// an operation that has stored songs commits them first.
 void ShowMessage(GlobalState& state, const QString& text);
 void ShowMessage(GlobalState& state, const QString& title, const QString& text);

@@ -6,13 +6,13 @@
 
 #include "core/GlobalState.h"
 
-void PollOnce(GlobalState& state)
+void PollOnce(GlobalState& state, const std::function<void()>& beforeServing)
 {
     if (state.Queue.Take())
         return;
     // Window traffic is served 25 times a second at most: a long import
     // polls once per song, and each serving repaints what changed and
-    // commits the insert batch first. At every screen frame (15 ms) that
+    // commits the import's songs first. At every screen frame (15 ms) that
     // was a quarter of an import's time, for progress texts that change
     // faster than anyone reads them; 40 ms still looks continuous.
     constexpr qint64 FrameMilliseconds = 40;
@@ -20,18 +20,21 @@ void PollOnce(GlobalState& state)
     if (sinceLastServed.isValid() && sinceLastServed.elapsed() < FrameMilliseconds)
         return;
     sinceLastServed.start();
-    PrepareToPaint(state);
+    if (beforeServing)
+        beforeServing();
+    ShowPendingProgressText(state);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void ShowProgress(GlobalState& state, const QString& text)
+void ShowProgress(GlobalState& state, const QString& text,
+                  const std::function<void()>& beforeServing)
 {
     if (state.ProgressTextDeferrals > 0) {
         state.PendingActivityText = text;
     } else if (state.Gadgets.ActivityText != nullptr) {
         state.Gadgets.ActivityText->setText(text);
     }
-    PollOnce(state);
+    PollOnce(state, beforeServing);
 }
 
 void ShowPendingProgressText(GlobalState& state)

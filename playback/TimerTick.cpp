@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "engine/Engine.h"
 #include "playback/NextSong.h"
 #include "playback/PlayTimeText.h"
+#include "playback/PlayingTexts.h"
 
 namespace {
 
@@ -38,41 +40,12 @@ void ShowLevel(LevelDisplay* meter, int level)
     meter->SetBarColor(LevelColor(level));
 }
 
-// The last texts the playing display built, with what they were built
-// from: the tick compares a hundred times a second, but the name changes
-// with the song and the readout once a second, so the texts are built only
-// then. Each label is still compared with what it shows now.
-struct PlayingTexts {
-    std::string fileName;
-    QString activity = QStringLiteral("Song: ");
-    int32_t position = 0;
-    int32_t length = 0;
-    QString playTime = PlayTimeText(0, 0);
-
-    const QString& Activity(const std::string& name)
-    {
-        if (name != fileName) {
-            fileName = name;
-            activity = QStringLiteral("Song: ") + QString::fromStdString(name);
-        }
-        return activity;
-    }
-    const QString& PlayTime(int32_t positionSeconds, int32_t lengthSeconds)
-    {
-        if (positionSeconds != position || lengthSeconds != length) {
-            position = positionSeconds;
-            length = lengthSeconds;
-            playTime = PlayTimeText(position, length);
-        }
-        return playTime;
-    }
-};
-
 // The display while a song plays: position, bar, meters, name and time.
 void ShowPlayingSong(GlobalState& state, SongRecord& record)
 {
-    // GUI thread only, as every widget.
-    static PlayingTexts texts;
+    if (!state.PlayingTexts)
+        state.PlayingTexts = std::make_shared<PlayingTexts>();
+    PlayingTexts& texts = *state.PlayingTexts;
     const QWORD bytes = BASS_ChannelGetPosition(record.Stream, BASS_POS_BYTE);
     record.PositionSeconds = RoundToWholeSeconds(BASS_ChannelBytes2Seconds(record.Stream, bytes));
 

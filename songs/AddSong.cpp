@@ -11,7 +11,7 @@
 #include "engine/Engine.h"
 #include "songs/ScanIndex.h"
 #include "songs/TagText.h"
-#include "store/MusicTable.h"
+#include "store/InsertBatch.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void SetFallbackTag(SongRecord& record)
 
 void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
              const std::string& fileName, const std::string& format, SongRows& view, int32_t likes,
-             bool store, bool numbered, const ProbeResult* probed)
+             InsertBatch* storeIn, bool numbered, const ProbeResult* probed)
 {
     // Cursor on the element the new record follows; none puts it in front.
     const int32_t place = PlaceByLikes(list, likes);
@@ -100,10 +100,15 @@ void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
         SetFallbackTag(record);
     }
 
-    if (store)
-        InsertSong(state, record);
+    if (storeIn != nullptr)
+        storeIn->Add(record);
     view.AddSongRow(record, list.Index(), state.ExtendedView == 1, numbered);
-    ShowProgress(state, QStringLiteral("Add Song: ") + QString::fromStdString(record.FileName));
+    // The window may paint the new row: it is committed first.
+    ShowProgress(state, QStringLiteral("Add Song: ") + QString::fromStdString(record.FileName),
+                 [storeIn] {
+                     if (storeIn != nullptr)
+                         storeIn->Commit();
+                 });
 }
 
 void AddLibrarySongToPlaylist(GlobalState& state, int32_t row)
@@ -114,5 +119,6 @@ void AddLibrarySongToPlaylist(GlobalState& state, int32_t row)
         return;
     // Copies: AddSong moves the cursors and may run for a while.
     const std::string folder = song->FolderPath, file = song->FileName, format = song->Format;
-    AddSong(state, state.Playlist, folder, file, format, *playlistView, song->Likes, false, false);
+    AddSong(state, state.Playlist, folder, file, format, *playlistView, song->Likes, nullptr,
+            false);
 }

@@ -16,6 +16,7 @@
 #include "songs/ScanIndex.h"
 #include "songs/SongFileWalk.h"
 #include "songs/SongFileWalker.h"
+#include "store/InsertBatch.h"
 
 void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& list,
                 const std::string& extensions)
@@ -26,6 +27,7 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
     const std::vector<std::string> items = SplitExtensions(extensions);
     SongFileWalker walker(folderPath, items);
     const DeferredProgressText deferred(state);
+    InsertBatch batch(state);
     int unreadableNames = 0;
     const auto handle = [&](const SongFileWalker::SongFile& file) {
         // A name that is not UTF-8 could be neither shown, nor stored, nor
@@ -35,15 +37,17 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
             return;
         }
         if (index.HasFileName(file.Name)) {
-            ShowProgress(state, QStringLiteral("Skip Song: ") + QString::fromStdString(file.Name));
+            ShowProgress(state, QStringLiteral("Skip Song: ") + QString::fromStdString(file.Name),
+                         [&] { batch.Commit(); });
             return;
         }
         AddSong(state, list, file.Folder, file.Name, FileExtension(file.Name),
-                *state.Gadgets.LibraryView.Seam(), 0, true, true,
-                walker.UsableProbe(file));
+                *state.Gadgets.LibraryView.Seam(), 0, &batch, true, walker.UsableProbe(file));
     };
     while (const std::optional<SongFileWalker::SongFile> file = walker.Next())
         handle(*file);
+    // The box paints the window: the songs it may show are committed first.
+    batch.Commit();
     if (unreadableNames > 0)
         ShowMessage(state, QStringLiteral("%1 song file(s) were not added: their names are not "
                                           "valid UTF-8 text. Rename them and drop them again.")

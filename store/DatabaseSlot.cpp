@@ -11,7 +11,7 @@
 #include "store/DataFolder.h"
 #include "store/InsertBatch.h"
 
-MusicDatabase* OpenDatabaseForInsert(GlobalState& state)
+MusicDatabase* OpenDatabase(GlobalState& state)
 {
     // The kept connection's file still at the usual path proves the folders
     // are there, so forming DatabasePath() (and looking for its folders)
@@ -31,23 +31,22 @@ MusicDatabase* OpenDatabaseForInsert(GlobalState& state)
     if (!database)
         return nullptr;
     state.Database = std::move(database);
-    RegisterStoreHooks(state);
     return state.Database.get();
-}
-
-MusicDatabase* OpenDatabase(GlobalState& state)
-{
-    CommitPendingInserts(state);
-    return OpenDatabaseForInsert(state);
 }
 
 void CloseDatabase(GlobalState& state)
 {
-    CommitPendingInserts(state);
+    CommitOpenBatch(state);
     // A batch of deletes still open is kept, as its deletes were one by one.
     if (state.Database && state.Database->InTransaction())
         state.Database->Execute("COMMIT");
     state.Database.reset();
+}
+
+void CheckpointDatabase(GlobalState& state)
+{
+    if (state.Database)
+        state.Database->Checkpoint();
 }
 
 DatabaseErrorsOnce::DatabaseErrorsOnce(GlobalState& state)
@@ -59,10 +58,8 @@ DatabaseErrorsOnce::DatabaseErrorsOnce(GlobalState& state)
 
 DatabaseErrorsOnce::~DatabaseErrorsOnce()
 {
-    if (!outermost_)
-        return;
-    CommitPendingInserts(state_);
-    state_.ShownDatabaseErrors.reset();
+    if (outermost_)
+        state_.ShownDatabaseErrors.reset();
 }
 
 namespace {

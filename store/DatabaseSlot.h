@@ -15,18 +15,20 @@ struct GlobalState;
 // The connection to the file at DatabasePath(), formed afresh. A kept
 // connection is reused only while the path names the file it opened;
 // otherwise it is closed and the file opened anew. nullptr (and no
-// connection in the slot) when that fails; the caller reports it.
-// The pending insert batch is committed first, so whatever follows sees
-// every row stored so far.
+// connection in the slot) when that fails; the caller reports it. Opening
+// commits nothing: a statement that must find an import's songs commits
+// its batch first (store/MusicTable.h).
 MusicDatabase* OpenDatabase(GlobalState& state);
 
-// The same, keeping the insert batch open while the connection stays: the
-// way in for InsertSong alone.
-MusicDatabase* OpenDatabaseForInsert(GlobalState& state);
-
-// Commits the pending insert batch, then closes the slot's connection, if
-// any. The connection is let go only through here.
+// Commits the open insert batch (store/InsertBatch.h), then closes the
+// slot's connection, if any. The connection is let go only through here.
 void CloseDatabase(GlobalState& state);
+
+// Copies what the connection committed from its -wal file into the database
+// file itself, so that a copy of that one file (a backup) holds every
+// committed song. Costs nothing when nothing was written since the last
+// time. The main loop calls it before the program idles.
+void CheckpointDatabase(GlobalState& state);
 
 // The box of a failed statement: titled "Error", with "Can't execute the
 // query: " and SQLite's message.
@@ -38,8 +40,9 @@ void ShowCantOpenDatabase(GlobalState& state);
 // An operation over many songs (an import, or deleting a whole list) for the
 // database error boxes: while it lasts each error text is shown once,
 // however many songs fail with it: a disk that fills fails every song that
-// follows, a database file that went away fails every one. It ends by
-// committing the pending inserts, whose failures belong to it too.
+// follows, a database file that went away fails every one. An import's
+// insert batch ends inside it, so the failures of its commit belong to it
+// too.
 class DatabaseErrorsOnce {
 public:
     explicit DatabaseErrorsOnce(GlobalState& state);

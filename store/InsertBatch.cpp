@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/GlobalState.h"
-#include "core/PendingSongs.h"
 #include "core/SongRecord.h"
 #include "store/DatabaseSlot.h"
 #include "store/MusicDatabase.h"
@@ -25,7 +24,7 @@ std::array<SqlValue, 10> RowValues(const PendingSongs::Row& row)
 }
 
 // The whole batch in one transaction; false when a step failed.
-bool StoreBatch(MusicDatabase& database, const PendingSongs& songs)
+bool StoreTogether(MusicDatabase& database, const PendingSongs& songs)
 {
     if (!database.Execute("BEGIN"))
         return false;
@@ -37,12 +36,10 @@ bool StoreBatch(MusicDatabase& database, const PendingSongs& songs)
 }
 
 // Without a transaction each song is committed, or fails, on its own. The
-// boxes come after the last song: a box paints the window, and no row it
-// shows may still wait to be stored. The batch leaves the state first, as
-// every box commits pending inserts and must find none.
-void RollBackAndReplay(GlobalState& state, MusicDatabase& database)
+// messages of the songs that failed, in order.
+std::vector<std::string> RollBackAndStoreOneByOne(MusicDatabase& database,
+                                                  const PendingSongs& songs)
 {
-    const PendingSongs songs = std::exchange(state.PendingInserts, {});
     if (database.InTransaction())
         database.Execute("ROLLBACK");
     std::vector<std::string> failures;
@@ -50,52 +47,61 @@ void RollBackAndReplay(GlobalState& state, MusicDatabase& database)
         if (!database.Execute(InsertSongSql, RowValues(row)))
             failures.push_back(database.ErrorMessage());
     });
-    for (const std::string& message : failures)
-        ShowQueryError(state, message);
+    return failures;
 }
 
 }  // namespace
 
-void AddToBatch(GlobalState& state, MusicDatabase& database, const SongRecord& record)
+InsertBatch::InsertBatch(GlobalState& state)
+    : state_(state), outer_(std::exchange(state.OpenInsertBatch, this))
 {
-    RegisterStoreHooks(state);
-    // Another batch's transaction is open (deletes): the song is stored in
-    // it at once, as any other statement would be.
-    if (state.PendingInserts.Empty() && database.InTransaction()) {
-        ExecuteStatement(state, database, InsertSongSql, RowValues(PendingSongs::RowOf(record)));
-        return;
-    }
-    state.PendingInserts.Add(record);
+    // The songs stay in the order they came.
+    if (outer_ != nullptr)
+        outer_->Commit();
 }
 
-void CommitPendingInserts(GlobalState& state)
+InsertBatch::~InsertBatch()
 {
-    if (state.PendingInserts.Empty())
-        return;
-    MusicDatabase* database = state.Database.get();
+    Commit();
+    state_.OpenInsertBatch = outer_;
+}
+
+void InsertBatch::Add(const SongRecord& record)
+{
+    // The file is still checked song by song; the rows are written and
+    // committed together.
+    MusicDatabase* database = OpenDatabase(state_);
     if (database == nullptr) {
-        // Dropped without CloseDatabase, which would have committed.
-        state.PendingInserts.Clear();
+        ShowCantOpenDatabase(state_);
         return;
     }
-    if (!StoreBatch(*database, state.PendingInserts)) {
-        RollBackAndReplay(state, *database);
+    if (songs_.Empty() && database->InTransaction()) {
+        ExecuteStatement(state_, *database, InsertSongSql,
+                         RowValues(PendingSongs::RowOf(record)));
         return;
     }
-    state.PendingInserts.Clear();
-    if (database->CheckpointDue())
-        database->Checkpoint();
+    songs_.Add(record);
 }
 
-void RegisterStoreHooks(GlobalState& state)
+void InsertBatch::Commit()
 {
-    state.BeforePaint = CommitPendingInserts;
-    state.BeforeIdle = StoreInTheFile;
+    if (songs_.Empty())
+        return;
+    // Songs are kept only while the slot has the connection they are for:
+    // closing it commits them first.
+    MusicDatabase* database = state_.Database.get();
+    std::vector<std::string> failures;
+    if (database != nullptr && !StoreTogether(*database, songs_))
+        failures = RollBackAndStoreOneByOne(*database, songs_);
+    songs_.Clear();
+    // The boxes come after the last song: no row a box lets the window show
+    // may still wait to be stored.
+    for (const std::string& message : failures)
+        ShowQueryError(state_, message);
 }
 
-void StoreInTheFile(GlobalState& state)
+void CommitOpenBatch(GlobalState& state)
 {
-    CommitPendingInserts(state);
-    if (state.Database)
-        state.Database->Checkpoint();
+    if (state.OpenInsertBatch != nullptr)
+        state.OpenInsertBatch->Commit();
 }

@@ -1,45 +1,53 @@
-// Songs stored during an import form a batch: they are kept, and written
-// to the database together in one transaction when the batch commits. One
-// commit per batch instead of one per song is most of what an insert costs,
-// and writing the rows in one go, rather than one between each song's other
-// work, halves what is left.
+// The songs an import stores form a batch: they are kept as they come and
+// written to the database together, in one transaction, when the batch
+// commits. One commit per batch instead of one per song is most of what an
+// insert costs, and writing the rows in one go, rather than one between
+// each song's other work, halves what is left.
 //
-// A batch is committed before anything can show its rows or read the
-// table: before Qt paints (PollOnce, message boxes and the main loop run
-// the state's BeforePaint and BeforeIdle hooks, which the store sets to
-// CommitPendingInserts and StoreInTheFile), before any other database
-// operation (OpenDatabase and CloseDatabase commit first) and when the
-// import ends (DatabaseErrorsOnce). A row the user has seen is therefore
-// committed and survives the program being killed.
+// A batch is an object made where an import starts (a drop of song files, a
+// folder scan). It commits when it goes and whenever the import calls
+// Commit(): the import does so before it lets Qt paint (through PollOnce)
+// and before it shows a box, so a row the user has seen is committed and
+// survives the program being killed. While it lives it is the slot's open
+// batch (GlobalState::OpenInsertBatch): closing the connection commits it
+// first, and so does every statement that changes the table
+// (store/MusicTable.h), which therefore finds every song added before it.
 //
-// Its songs are kept (GlobalState::PendingInserts) until the commit
-// succeeds. When a step or the commit fails, the batch is rolled back and
-// its songs are stored again one by one without a transaction, so each
-// song that still fails gets the usual "Can't execute the query" box and
-// none is lost silently. The boxes therefore come when the batch commits.
+// Its songs are kept until the commit succeeds. When a step or the commit
+// fails, the batch is rolled back and its songs are stored again one by one
+// without a transaction, so each song that still fails gets the usual
+// "Can't execute the query" box and none is lost silently. The boxes
+// therefore come when the batch commits.
 #pragma once
 
-class MusicDatabase;
+#include "store/PendingSongs.h"
+
 struct GlobalState;
 struct SongRecord;
 
-// Adds `record` to the batch for `database` (the slot's connection). While
-// another batch's transaction is open there (deletes), it is stored in that
-// one at once instead.
-void AddToBatch(GlobalState& state, MusicDatabase& database, const SongRecord& record);
+class InsertBatch {
+public:
+    // Begins a batch on the slot. A batch already open there is committed
+    // first, and is the open one again once this one has gone.
+    explicit InsertBatch(GlobalState& state);
+    ~InsertBatch();  // commits
+    InsertBatch(const InsertBatch&) = delete;
+    InsertBatch& operator=(const InsertBatch&) = delete;
 
-// Writes and commits the batch, if any; on failure stores its songs one by
-// one.
-// During a long import the commits are checkpointed twice a second.
-void CommitPendingInserts(GlobalState& state);
+    // Keeps the song for the slot's connection, opened first ("Can't open
+    // database !" when that fails). While another transaction is open there
+    // (a batch of deletes), the song is stored in it at once instead.
+    void Add(const SongRecord& record);
 
-// Hands the commit rule to the shell: the state's BeforePaint runs
-// CommitPendingInserts, its BeforeIdle StoreInTheFile. Called by AddToBatch
-// and whenever the slot gets a connection.
-void RegisterStoreHooks(GlobalState& state);
+    // Writes and commits the songs kept so far, if any; on failure stores
+    // them one by one.
+    void Commit();
 
-// Commits, then checkpoints what the connection wrote into the database file
-// itself: the one file a backup copies then holds every committed song. For
-// the moments the program may stay idle: before the main loop waits, before
-// a message box, at shutdown.
-void StoreInTheFile(GlobalState& state);
+private:
+    GlobalState& state_;
+    InsertBatch* outer_;
+    PendingSongs songs_;
+};
+
+// Commits the slot's open batch, if there is one.
+void CommitOpenBatch(GlobalState& state);

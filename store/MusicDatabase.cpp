@@ -148,11 +148,12 @@ std::unique_ptr<MusicDatabase> MusicDatabase::Open(const std::string& path)
             return nullptr;
     }
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    // The program checkpoints by itself (Checkpoint: at idle, at close and
-    // twice a second during an import); SQLite's own checkpoint after every
-    // thousand pages would copy the same pages again in the middle of
-    // commits.
-    sqlite3_wal_autocheckpoint(db, 0);
+    // The program checkpoints when it idles and at close; during an import
+    // SQLite's own checkpoint keeps the -wal file from growing without end.
+    // Its default of a thousand pages (4 MB) would copy the same pages again
+    // and again in the middle of a large import.
+    constexpr int AutoCheckpointPages = 10000;
+    sqlite3_wal_autocheckpoint(db, AutoCheckpointPages);
     std::unique_ptr<MusicDatabase> database(new MusicDatabase(db, path, info.st_dev, info.st_ino));
     database->EnsureSongIndex();
     return database;
@@ -272,7 +273,7 @@ bool MusicDatabase::Execute(const char* sql, std::span<const SqlValue> values)
 }
 
 namespace {
-// Twice a second during an import: each checkpoint syncs both files.
+// A failed checkpoint is tried again after this long at the soonest.
 constexpr std::chrono::milliseconds CheckpointInterval(500);
 }  // namespace
 
@@ -291,11 +292,6 @@ void MusicDatabase::Checkpoint()
                                                   nullptr) != SQLITE_OK;
     written_ = checkpointFailed_;
     lastCheckpoint_ = now;
-}
-
-bool MusicDatabase::CheckpointDue() const
-{
-    return written_ && std::chrono::steady_clock::now() - lastCheckpoint_ >= CheckpointInterval;
 }
 
 Statement MusicDatabase::Prepare(const char* sql)

@@ -9,7 +9,8 @@
 // Journaling is WAL with synchronous=NORMAL: a committed row survives a
 // crash of the program (not necessarily a power cut). Inserts are committed
 // in batches (store/InsertBatch.h), and what is committed is checkpointed
-// into the database file soon after, so that the one file holds it all.
+// into the database file when the program idles, so that the one file then
+// holds it all.
 // Where WAL cannot work (its side files cannot be made: a read-only folder,
 // a full disk) the connection uses the default journal, or only reads.
 #pragma once
@@ -96,10 +97,8 @@ public:
 
     // Copies every committed page from the -wal file into the database file
     // (nothing to do when no statement has written since the last time, or
-    // while a transaction is open). CheckpointDue: written, and the last
-    // checkpoint was long enough ago to do another during an import.
+    // while a transaction is open).
     void Checkpoint();
-    bool CheckpointDue() const;
 
     // SQLite's message for the last failure of this connection.
     const std::string& ErrorMessage() const { return error_; }

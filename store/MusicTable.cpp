@@ -24,8 +24,11 @@ MusicDatabase* Reported(GlobalState& state, MusicDatabase* database)
     return database;
 }
 
-MusicDatabase* OpenOrReport(GlobalState& state)
+// For every statement but a batch's own inserts: the open batch is
+// committed first, so that the statement finds every song added before it.
+MusicDatabase* CommitBatchAndOpen(GlobalState& state)
 {
+    CommitOpenBatch(state);
     return Reported(state, OpenDatabase(state));
 }
 
@@ -46,7 +49,7 @@ void CreateDatabase(GlobalState& state)
         return;
     }
     ::close(file);
-    MusicDatabase* database = OpenOrReport(state);
+    MusicDatabase* database = CommitBatchAndOpen(state);
     if (database == nullptr)
         return;
     if (ExecuteStatement(state, *database, CreateMusicTableSql))
@@ -55,17 +58,13 @@ void CreateDatabase(GlobalState& state)
 
 void InsertSong(GlobalState& state, const SongRecord& record)
 {
-    // The file is still checked song by song; the rows are written and
-    // committed together (store/InsertBatch.h).
-    MusicDatabase* database = Reported(state, OpenDatabaseForInsert(state));
-    if (database == nullptr)
-        return;
-    AddToBatch(state, *database, record);
+    InsertBatch one(state);
+    one.Add(record);
 }
 
 void DeleteSongRows(GlobalState& state, const SongRecord& record)
 {
-    MusicDatabase* database = OpenOrReport(state);
+    MusicDatabase* database = CommitBatchAndOpen(state);
     if (database == nullptr)
         return;
     ExecuteStatement(state, *database, DeleteSongSql, {record.FileName, record.FolderPath});
@@ -74,6 +73,7 @@ void DeleteSongRows(GlobalState& state, const SongRecord& record)
 SongDeleteBatch::SongDeleteBatch(GlobalState& state) : state_(state)
 {
     // No box here: when the database cannot be opened, each delete says so.
+    CommitOpenBatch(state);
     if (MusicDatabase* database = OpenDatabase(state);
         database != nullptr && !database->InTransaction())
         database->Execute("BEGIN");
@@ -84,8 +84,7 @@ SongDeleteBatch::~SongDeleteBatch()
     // The connection may have been replaced meanwhile (the file went away);
     // CloseDatabase committed the old one's deletes then.
     MusicDatabase* database = state_.Database.get();
-    if (database != nullptr && database->InTransaction() && state_.PendingInserts.Empty() &&
-        !database->Execute("COMMIT")) {
+    if (database != nullptr && database->InTransaction() && !database->Execute("COMMIT")) {
         ShowQueryError(state_, database->ErrorMessage());
         database->Execute("ROLLBACK");
     }
@@ -93,7 +92,7 @@ SongDeleteBatch::~SongDeleteBatch()
 
 void StoreLikes(GlobalState& state, const SongRecord& record)
 {
-    MusicDatabase* database = OpenOrReport(state);
+    MusicDatabase* database = CommitBatchAndOpen(state);
     if (database == nullptr)
         return;
     ExecuteStatement(state, *database, StoreLikesSql,

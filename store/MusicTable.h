@@ -1,6 +1,7 @@
-// The Music table and the statements that change it. Every operation opens
-// the database at DatabasePath() anew into the one connection slot and
-// reports failures in message boxes; none stops the program.
+// The Music table and the statements that change it. Each one takes the
+// slot's connection to the file at DatabasePath() (store/DatabaseSlot.h)
+// and reports failures in message boxes; none stops the program. Each
+// commits the open insert batch, if any, first.
 #pragma once
 
 #include <string>
@@ -10,15 +11,16 @@ struct SongRecord;
 
 // Makes the database file and the Music table when nothing is at the path.
 void CreateDatabase(GlobalState& state);
-// Stores the song in the open insert batch (store/InsertBatch.h). A failure
-// shows its box at once or, at the latest, when the batch is committed.
+// Stores one song and commits it: a batch of its own (store/InsertBatch.h).
+// An import adds its songs to its InsertBatch instead.
 void InsertSong(GlobalState& state, const SongRecord& record);
 // Deletes the rows of this song (same folder and file name).
 void DeleteSongRows(GlobalState& state, const SongRecord& record);
 
 // While one lives, the songs' deletes share one transaction on the slot's
 // connection: deleting a whole library costs one commit, not one per song.
-// Each delete still opens the database and reports as DeleteSongRows does.
+// Each delete still checks the database file and reports as DeleteSongRows
+// does.
 class SongDeleteBatch {
 public:
     explicit SongDeleteBatch(GlobalState& state);

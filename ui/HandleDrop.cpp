@@ -17,6 +17,7 @@
 #include "songs/ScanFolder.h"
 #include "songs/TagText.h"
 #include "store/DatabaseSlot.h"
+#include "store/InsertBatch.h"
 #include "ui/SongListView.h"
 
 namespace {
@@ -96,8 +97,9 @@ void DropOnLibrary(GlobalState& state, const std::string& text)
     const std::string folder =
         slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
-    AddSong(state, state.LibraryList, folder, name, extension, *state.Gadgets.LibraryView, 0, true,
-            true);
+    InsertBatch batch(state);
+    AddSong(state, state.LibraryList, folder, name, extension, *state.Gadgets.LibraryView, 0,
+            &batch, true);
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ void DeleteSelectedSong(GlobalState& state, SongList& list, SongListView& view, 
     }
 }
 
-void DeleteAllSongs(GlobalState& state, SongList& list, SongListView& view)
+void DeleteAllSongsAndTheirDatabaseRows(GlobalState& state, SongList& list, SongListView& view)
 {
     if (list.Size() == 0)
         return;

@@ -23,5 +23,7 @@ int32_t SelectedRow(GlobalState& state, SongListView& view);
 void ScrollRowToTop(SongListView& view, int32_t row);
 int32_t RemoveSongRow(GlobalState& state, SongList& list, int32_t row, SongListView& view);
 void DeleteSelectedSong(GlobalState& state, SongList& list, SongListView& view, bool fromDatabase);
-void DeleteAllSongs(GlobalState& state, SongList& list, SongListView& view);
+// Empties the list and its view, and deletes every song's rows from the
+// database (the playlist's too: they are library songs).
+void DeleteAllSongsAndTheirDatabaseRows(GlobalState& state, SongList& list, SongListView& view);
 void RaiseLikes(GlobalState& state, SongList& list, int32_t amount, SongListView& view);

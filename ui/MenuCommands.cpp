@@ -30,8 +30,8 @@ void DeleteKey(GlobalState& state)
 void ResetDatabase(GlobalState& state)
 {
     StopPlaylistSong(state);
-    DeleteAllSongs(state, state.LibraryList, *state.Gadgets.LibraryView);
-    DeleteAllSongs(state, state.Playlist, *state.Gadgets.PlaylistView);
+    DeleteAllSongsAndTheirDatabaseRows(state, state.LibraryList, *state.Gadgets.LibraryView);
+    DeleteAllSongsAndTheirDatabaseRows(state, state.Playlist, *state.Gadgets.PlaylistView);
     DeleteDatabaseFile(state);
     CreateDatabase(state);
 }

@@ -1,10 +1,11 @@
-// The queue's merge rule, PollOnce never dispatching, the close request and
-// the termination signal.
+// The queue's merge rule, PollOnce never dispatching and what runs before it
+// lets Qt run, the close request and the termination signal.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 #include <csignal>
 #include <thread>
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -74,6 +75,29 @@ TEST(PollOnce, DiscardsOneWaitingEventAndDispatchesNothing)
     EXPECT_TRUE(state.Queue.Empty());
 }
 
+// What an operation must do before the window may paint (an import commits
+// its rows) runs each time PollOnce lets Qt run, right before, and only then.
+TEST(PollOnce, RunsWhatMustComeFirstRightBeforeQtRuns)
+{
+    GlobalState state;
+    state.SetStartValues();
+    bool qtRan = false;
+    std::vector<bool> qtHadRun;  // at each run of the step
+    const auto step = [&] { qtHadRun.push_back(qtRan); };
+    QTimer::singleShot(0, [&] { qtRan = true; });
+    state.Queue.Post(MakeEvent(MenuEvent, 8));
+    PollOnce(state, step);  // discards the event: Qt does not run
+    EXPECT_TRUE(qtHadRun.empty());
+    PollOnce(state, step);
+    EXPECT_EQ(qtHadRun, std::vector<bool>{false});
+    EXPECT_TRUE(qtRan);
+    PollOnce(state, step);  // within the same frame: Qt does not run
+    EXPECT_EQ(qtHadRun.size(), 1u);
+    state.SinceWindowServed.invalidate();  // a frame has passed
+    PollOnce(state, step);
+    EXPECT_EQ(qtHadRun.size(), 2u);
+}
+
 // During a long operation the activity text is set only when it can be
 // seen: before the window is served, before a box, at the operation's end,
 // and each time to the text of the song handled last.
@@ -94,14 +118,16 @@ TEST(ShowProgress, ADeferredTextShowsAtEachPaintBoxAndEnd)
         ShowProgress(state, QStringLiteral("Add Song: a.mp3"));
         ShowProgress(state, QStringLiteral("Add Song: b.mp3"));
         EXPECT_EQ(activity.text(), "Add Song: before.mp3");
-        PrepareToPaint(state);
+        state.SinceWindowServed.invalidate();  // a frame has passed
+        PollOnce(state);
         EXPECT_EQ(activity.text(), "Add Song: b.mp3");
         ShowProgress(state, QStringLiteral("Skip Song: c.mp3"));
         ShowMessage(state, QStringLiteral("box"));
         ASSERT_EQ(dialogs.Messages.size(), 1u);
         EXPECT_EQ(dialogs.Messages[0].ActivityText, "Skip Song: c.mp3");
         activity.setText(QStringLiteral("Song: Stop"));
-        PrepareToPaint(state);  // a text is handed over once only
+        state.SinceWindowServed.invalidate();
+        PollOnce(state);  // a text is handed over once only
         EXPECT_EQ(activity.text(), "Song: Stop");
         ShowProgress(state, QStringLiteral("Add Song: e.mp3"));
     }

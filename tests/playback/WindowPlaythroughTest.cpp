@@ -60,7 +60,7 @@ TEST(WindowPlaythrough, ThreeSongsPlayToTheEndWithTheDisplayMoving)
         const std::string name = "song" + std::to_string(i) + ".wav";
         WriteWavFile(music / name, OutputRate, 2, 1.5, nullptr, 440.0, amplitudes[i]);
         state.Playlist.Select(state.Playlist.Size() - 1);
-        AddSong(state, state.Playlist, music.Path(), name, "wav", *gadgets.PlaylistView, 0, false,
+        AddSong(state, state.Playlist, music.Path(), name, "wav", *gadgets.PlaylistView, 0, nullptr,
                 false);
     }
     ASSERT_EQ(state.Playlist.Size(), 3);

@@ -6,6 +6,7 @@
 #include "core/SongList.h"
 #include "songs/AddSong.h"
 #include "songs/ScanIndex.h"
+#include "store/InsertBatch.h"
 #include "tests/songs/ImportFixture.h"
 #include "tests/support/AudioFixtures.h"
 
@@ -16,13 +17,15 @@ protected:
     // A playlist song whose file does not exist: fallback values, no stream.
     void AddMissing(const std::string& name, int32_t likes)
     {
-        AddSong(state, state.Playlist, folder.Path(), name, "mp3", *playlistView, likes, false,
+        AddSong(state, state.Playlist, folder.Path(), name, "mp3", *playlistView, likes, nullptr,
                 false);
     }
 
     SongRecord& AddToLibrary(const std::string& name)
     {
-        AddSong(state, state.LibraryList, folder.Path(), name, "wav", *libraryView, 0, true, true);
+        InsertBatch batch(state);
+        AddSong(state, state.LibraryList, folder.Path(), name, "wav", *libraryView, 0, &batch,
+                true);
         return *state.LibraryList.Current();
     }
 };
@@ -127,7 +130,8 @@ TEST_F(AddSongTest, WithoutTagTheFileNameIsTheTitle)
 TEST_F(AddSongTest, PlaylistSongsAreNeitherStoredNorNumbered)
 {
     WriteWavFile(folder / "a.wav", 8000, 1, 1.0);
-    AddSong(state, state.Playlist, folder.Path(), "a.wav", "wav", *playlistView, 4, false, false);
+    AddSong(state, state.Playlist, folder.Path(), "a.wav", "wav", *playlistView, 4, nullptr,
+            false);
     EXPECT_EQ(StoredColumn("filename"), std::vector<std::string>{});
     EXPECT_EQ(playlistView->Rows().RowText(0), QStringLiteral("a.wav\n\n\n4"));
 }

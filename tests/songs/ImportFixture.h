@@ -18,6 +18,7 @@
 #include "engine/ManualOutput.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
+#include "store/InsertBatch.h"
 #include "store/MusicTable.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/SecondConnection.h"

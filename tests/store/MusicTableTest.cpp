@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -44,13 +45,6 @@ StoredValue Integer(long long value)
     return {SQLITE_INTEGER, std::to_string(value)};
 }
 
-// PollOnce serves Qt, and so commits, at most once a frame: as if that
-// frame had passed, the next PollOnce serves it.
-void LetAFramePass(GlobalState& state)
-{
-    state.SinceWindowServed.invalidate();
-}
-
 // A box paints the window: notes how many rows were stored for good as each
 // one showed.
 class RowsAtEachBox : public RecordingDialogs {
@@ -69,10 +63,9 @@ private:
 
 class MusicTable : public StoreFixture {
 protected:
-    // The rows as stored for good once the program reaches a commit point.
+    // The rows as stored for good.
     std::vector<StoredRow> Rows(const std::string& columns = "*")
     {
-        CommitPendingInserts(state);
         return QueryRows(Path(), "SELECT " + columns + " FROM Music ORDER BY rowid");
     }
     QStringList Boxes() const { return dialogs.Texts(); }
@@ -83,7 +76,6 @@ protected:
     {
         CreateDatabase(state);
         InsertSong(state, MakeSong("/music/", "kept.mp3"));
-        CommitPendingInserts(state);
         ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
@@ -159,7 +151,6 @@ TEST_F(MusicTable, YearIsAnIntegerOnlyWhenItIsAPlainNumber)
         SongRecord song = MakeSong("/m/", year + ".mp3");
         song.Year.Set(year);
         InsertSong(state, song);
-        CommitPendingInserts(state);
         const auto rows =
             QueryRows(Path(), "SELECT year FROM Music WHERE filename='" + year + ".mp3'");
         ASSERT_EQ(rows.size(), 1u) << year;
@@ -387,10 +378,13 @@ TEST_F(MusicTable, EveryWayThePathStopsNamingTheFileIsNoticedAtTheNextInsert)
         std::filesystem::create_directories(home.Path());
         dialogs.Messages.clear();
         CreateDatabase(state);
-        InsertSong(state, MakeSong("/m/", "before.mp3"));
-        InsertSong(state, MakeSong("/m/", "still.mp3"));  // nothing moved: same file
-        ASSERT_NO_FATAL_FAILURE(change.Make());
-        InsertSong(state, MakeSong("/m/", "after.mp3"));
+        {
+            InsertBatch batch(state);
+            batch.Add(MakeSong("/m/", "before.mp3"));
+            batch.Add(MakeSong("/m/", "still.mp3"));  // nothing moved: same file
+            ASSERT_NO_FATAL_FAILURE(change.Make());
+            batch.Add(MakeSong("/m/", "after.mp3"));
+        }
         if (change.NewFileTakesIt) {
             EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("|").toStdString();
             EXPECT_EQ(Rows("filename"), (std::vector<StoredRow>{{Text("after.mp3")}}));
@@ -444,7 +438,6 @@ TEST_F(MusicTable, StaleJournalOfAVanishedFileIsNotReplayedIntoANewOne)
 {
     CreateDatabase(state);
     InsertSong(state, MakeSong("/music/", "a.mp3"));
-    CommitPendingInserts(state);
     // Keep the journal as a crash would leave it, then lose the file itself.
     const std::string savedWal = ReadFile(Path() + "-wal");
     CloseDatabase(state);
@@ -504,7 +497,6 @@ TEST_F(MusicTable, LockedByAnotherConnectionShowsTheErrorBoxAndLosesNothing)
     ASSERT_NO_FATAL_FAILURE(StoreAndHoldWriteLock(other));
 
     InsertSong(state, MakeSong("/music/", "refused.mp3"));
-    CommitPendingInserts(state);  // the batch is written when it commits
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Title, "Error");
     EXPECT_EQ(dialogs.Messages[0].Text, "Can't execute the query: database is locked");
@@ -527,7 +519,6 @@ TEST_F(MusicTable, ALockHeldForAMomentIsWaitedOut)
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     });
     InsertSong(state, MakeSong("/music/", "waited.mp3"));
-    CommitPendingInserts(state);
     release.join();
     sqlite3_close(other);
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("|").toStdString();
@@ -543,7 +534,6 @@ TEST_F(MusicTable, ReadOnlyFileShowsTheErrorBoxAndLosesNothing)
     if (::access(Path().c_str(), W_OK) == 0)
         GTEST_SKIP() << "running with rights that ignore file modes";
     InsertSong(state, MakeSong("/music/", "refused.mp3"));
-    CommitPendingInserts(state);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Title, "Error");
     EXPECT_TRUE(dialogs.Messages[0].Text.startsWith("Can't execute the query: "));
@@ -564,72 +554,69 @@ TEST_F(MusicTable, FileThatCannotBeCreatedSaysSoAndLaterOperationsCannotOpen)
     EXPECT_EQ(Boxes(), QStringList({"Can't create the database file !", "Can't open database !"}));
 }
 
-TEST_F(MusicTable, InsertsWaitInABatchUntilSomethingCouldShowOrReadThem)
+// An import's batch commits when it says so (before its window paints or
+// its box shows) and when it goes; any other statement, and the connection
+// closing, commit it first.
+TEST_F(MusicTable, ABatchKeepsItsSongsUntilItCommitsOrTheTableIsUsedOtherwise)
 {
+    using Batch = std::optional<InsertBatch>;
     struct Case {
         const char* name;
-        std::function<void(GlobalState&)> commitPoint;
+        std::function<void(GlobalState&, Batch&)> commitPoint;
     };
     const std::vector<Case> cases = {
-        {"poll that lets Qt paint",
-         [](GlobalState& s) {
-             LetAFramePass(s);
-             PollOnce(s);
-         }},
-        {"message box", [](GlobalState& s) { ShowMessage(s, "Wrong File Extension"); }},
-        {"another operation",
-         [](GlobalState& s) { StoreLikes(s, MakeSong("/music/", "elsewhere.mp3")); }},
-        {"connection closed", CloseDatabase},
-        {"main loop ending",
-         [](GlobalState& s) {
-             s.PlayerState = Quit;
-             RunMainLoop(s);
-         }},
+        {"commit", [](GlobalState&, Batch& batch) { batch->Commit(); }},
+        {"batch over", [](GlobalState&, Batch& batch) { batch.reset(); }},
+        {"another statement",
+         [](GlobalState& s, Batch&) { StoreLikes(s, MakeSong("/music/", "elsewhere.mp3")); }},
+        {"batch of deletes", [](GlobalState& s, Batch&) { SongDeleteBatch deletes(s); }},
+        {"another batch", [](GlobalState& s, Batch&) { InsertBatch other(s); }},
+        {"connection closed", [](GlobalState& s, Batch&) { CloseDatabase(s); }},
     };
     CreateDatabase(state);
     std::size_t stored = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InsertSong(state, MakeSong("/music/", std::string(c.name) + " 1.mp3"));
-        InsertSong(state, MakeSong("/music/", std::string(c.name) + " 2.mp3"));
-        EXPECT_EQ(QueryRows(Path(), "SELECT filename FROM Music").size(), stored);
-        c.commitPoint(state);
+        Batch batch(std::in_place, state);
+        batch->Add(MakeSong("/music/", std::string(c.name) + " 1.mp3"));
+        batch->Add(MakeSong("/music/", std::string(c.name) + " 2.mp3"));
+        EXPECT_EQ(Rows().size(), stored);
+        c.commitPoint(state, batch);
         stored += 2;
-        EXPECT_EQ(QueryRows(Path(), "SELECT filename FROM Music").size(), stored);
+        EXPECT_EQ(Rows().size(), stored);
     }
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("|").toStdString();
 }
 
-TEST_F(MusicTable, CommittedSongsReachTheDatabaseFileItself)
+// A copy of the one database file (a backup), its -wal file left behind,
+// holds every committed change once the program idles.
+TEST_F(MusicTable, OnceTheProgramIdlesTheDatabaseFileItselfHoldsEveryChange)
 {
-    // What a backup of the one file holds, its -wal file left behind.
     const auto rowsInACopy = [this] {
         const std::string copy = home.Path() + "backup.sqlite";
         std::filesystem::copy_file(Path(), copy, std::filesystem::copy_options::overwrite_existing);
-        const std::size_t rows = QueryRows(copy, "SELECT filename FROM Music").size();
+        const auto rows = QueryRows(copy, "SELECT filename, likes FROM Music ORDER BY rowid");
         std::filesystem::remove(copy + "-wal");
         std::filesystem::remove(copy + "-shm");
         return rows;
     };
     CreateDatabase(state);
-    // A long import: its commits reach the file as it goes.
-    InsertSong(state, MakeSong("/music/", "a.mp3"));
-    LetAFramePass(state);
-    PollOnce(state);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    InsertSong(state, MakeSong("/music/", "b.mp3"));
-    LetAFramePass(state);
-    PollOnce(state);
-    EXPECT_EQ(rowsInACopy(), 2u);
-
-    // The import is over and the program idles: all of it is in the file.
+    {
+        InsertBatch import(state);
+        import.Add(MakeSong("/music/", "a.mp3"));
+        import.Add(MakeSong("/music/", "b.mp3"));
+    }
     InsertSong(state, MakeSong("/music/", "c.mp3"));
+    StoreLikes(state, MakeSong("/music/", "b.mp3", 4));
+    DeleteSongRows(state, MakeSong("/music/", "c.mp3"));
     QTimer::singleShot(50, [this] {
         Event close;
         close.Kind = CloseWindowEvent;
         state.Queue.Post(close);
     });
     RunMainLoop(state);
-    EXPECT_EQ(rowsInACopy(), 3u);
+    EXPECT_EQ(rowsInACopy(), (std::vector<StoredRow>{{Text("a.mp3"), Integer(0)},
+                                                     {Text("b.mp3"), Integer(4)}}));
 }
 
 TEST_F(MusicTable, FailingBatchIsStoredAgainSongBySongWithABoxForEachRefusedSong)
@@ -651,9 +638,13 @@ TEST_F(MusicTable, FailingBatchIsStoredAgainSongBySongWithABoxForEachRefusedSong
     full.Year.Set("1999");
     full.Comment.Set(std::string(30, 'c'));
     full.Genre = 255;
-    for (const char* name : {"a.mp3", "refused 1.mp3", "b.mp3", "c.mp3", "refused 2.mp3", "d.mp3"})
-        InsertSong(state, name == std::string("c.mp3") ? full : MakeSong("/music/", name));
-    CommitPendingInserts(state);
+    {
+        InsertBatch batch(state);
+        for (const char* name :
+             {"a.mp3", "refused 1.mp3", "b.mp3", "c.mp3", "refused 2.mp3", "d.mp3"})
+            batch.Add(name == std::string("c.mp3") ? full : MakeSong("/music/", name));
+        EXPECT_TRUE(Boxes().isEmpty());  // they come when the batch commits, as it goes
+    }
     EXPECT_EQ(Boxes(), QStringList({"Can't execute the query: no room",
                                     "Can't execute the query: no room"}));
     for (const auto& message : dialogs.Messages)
@@ -679,12 +670,13 @@ TEST_F(MusicTable, ShownRowSurvivesTheProgramBeingKilledRightAfter)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // The importing program: stores one song, lets Qt paint its row as
-        // AddSong does, says so, and waits to die.
+        // The importing program: keeps one song in its batch, lets Qt paint
+        // its row as AddSong does (a fresh state's first poll serves the
+        // window), says so, and waits to die.
         GlobalState importer;
-        InsertSong(importer, MakeSong("/music/", "shown.mp3"));
-        LetAFramePass(importer);
-        PollOnce(importer);
+        InsertBatch batch(importer);
+        batch.Add(MakeSong("/music/", "shown.mp3"));
+        PollOnce(importer, [&] { batch.Commit(); });
         const char done = 1;
         if (::write(ready[1], &done, 1) == 1)
             ::pause();
@@ -716,10 +708,11 @@ TEST_F(MusicTable, FullDiskShowsTheErrorBoxAndLosesNothing)
         writer.Dialogs = &boxes;
         // One batch; the disk fills only when it commits. The box comes once
         // the songs after the refused one are stored.
-        InsertSong(writer, MakeSong("/music/", "before.mp3"));
-        InsertSong(writer, MakeSong("/music/", std::string(200 * 1024, 'x')));
-        InsertSong(writer, MakeSong("/music/", "after.mp3"));
-        CommitPendingInserts(writer);
+        InsertBatch batch(writer);
+        batch.Add(MakeSong("/music/", "before.mp3"));
+        batch.Add(MakeSong("/music/", std::string(200 * 1024, 'x')));
+        batch.Add(MakeSong("/music/", "after.mp3"));
+        batch.Commit();
         const bool reported = boxes.Messages.size() == 1 && boxes.Messages[0].Title == "Error" &&
                               boxes.Messages[0].Text.startsWith("Can't execute the query: ") &&
                               boxes.Stored == std::vector<std::size_t>{3};

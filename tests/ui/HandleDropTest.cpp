@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
+
+#include <QTimer>
 
 #include "core/SongList.h"
 #include "songs/AddSong.h"
@@ -35,10 +38,11 @@ protected:
     // A library of songs "0.wav" .. "n-1.wav" in the given order.
     void FillLibrary(int count)
     {
+        InsertBatch batch(state);
         for (int i = 0; i < count; ++i) {
             const std::string name = std::to_string(i) + ".wav";
             WriteFile(folder / name, "x");
-            AddSong(state, state.LibraryList, folder.Path(), name, "wav", *libraryView, 0, true,
+            AddSong(state, state.LibraryList, folder.Path(), name, "wav", *libraryView, 0, &batch,
                     true);
         }
     }
@@ -159,6 +163,71 @@ TEST_F(HandleDropTest, TheSameNameIsSkippedByTheScanButAddedAlone)
     EXPECT_EQ(state.LibraryList.Size(), 4);
     EXPECT_EQ(state.LibraryList.At(3)->FolderPath, second);
     EXPECT_EQ(StoredColumn("filename").size(), 4u);
+}
+
+// Rows of the Music table stored for good, read on a connection of its own.
+std::size_t CommittedRows()
+{
+    const std::vector<StoredRow> rows = QueryRows(DatabasePath(), "SELECT count(*) FROM Music");
+    return rows.empty() ? 0 : std::stoul(rows[0][0].Text);
+}
+
+// Each time Qt runs while an import is under way (it may paint then): the
+// rows the library view held and the rows committed. Each of these moments
+// counts as a frame gone by, so that every poll of the import lets Qt run.
+class QtRunWatch : public QObject {
+public:
+    QtRunWatch(GlobalState& state, const SongListView& view) : view_(view)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, this, [this, &state] {
+            Seen.push_back({view_.Rows().RowCount(), CommittedRows()});
+            state.SinceWindowServed.invalidate();
+        });
+        timer_.start(0);
+    }
+    struct Moment {
+        int Shown;
+        std::size_t Committed;
+    };
+    std::vector<Moment> Seen;
+
+private:
+    const SongListView& view_;
+    QTimer timer_;
+};
+
+// The rows committed when each box showed.
+class BoxWatch : public RecordingDialogs {
+public:
+    void ShowMessage(const QString& title, const QString& text) override
+    {
+        RecordingDialogs::ShowMessage(title, text);
+        Committed.push_back(CommittedRows());
+    }
+    std::vector<std::size_t> Committed;
+};
+
+// A row the user has seen survives the program being killed: whenever an
+// import lets Qt run (and paint), and when it shows a box, every row the
+// library view holds is committed.
+TEST_F(HandleDropTest, WhatAnImportShowsIsCommittedFirst)
+{
+    const std::string album = MakeFolder("album");
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "caf\xE9.wav"})
+        WriteFile(album + name, "x");
+    WriteFile(folder / "single.wav", "x");
+    BoxWatch boxes;
+    state.Dialogs = &boxes;
+
+    const QtRunWatch watch(state, *libraryView);
+    DropFiles(album);  // the name that is not UTF-8 brings a box at the end
+    DropFiles(folder / "single.wav");
+    EXPECT_EQ(state.LibraryList.Size(), 4);
+    EXPECT_EQ(boxes.Committed, std::vector<std::size_t>{3});
+    ASSERT_GE(watch.Seen.size(), 4u);  // once for each song at least
+    EXPECT_EQ(watch.Seen.back().Shown, 4);
+    for (const QtRunWatch::Moment& moment : watch.Seen)
+        EXPECT_GE(moment.Committed, static_cast<std::size_t>(moment.Shown));
 }
 
 TEST_F(HandleDropTest, LinksBackUpTheTreeAreFollowedOnce)

@@ -29,9 +29,10 @@ class ListRowsTest : public ImportFixture {
 protected:
     void FillLibrary(int count)
     {
+        InsertBatch batch(state);
         for (int i = 0; i < count; ++i)
             AddSong(state, state.LibraryList, folder.Path(), "s" + std::to_string(i + 1) + ".mp3",
-                    "mp3", *libraryView, 0, true, true);
+                    "mp3", *libraryView, 0, &batch, true);
     }
 
     // Playlist songs p0 .. p(n-1) with real streams, song `playing` playing.
@@ -41,7 +42,7 @@ protected:
             const std::string name = "p" + std::to_string(i) + ".wav";
             WriteWavFile(folder / name, 8000, 1, 2.0);
             state.Playlist.Select(state.Playlist.Size() - 1);
-            AddSong(state, state.Playlist, folder.Path(), name, "wav", *playlistView, 0, false,
+            AddSong(state, state.Playlist, folder.Path(), name, "wav", *playlistView, 0, nullptr,
                     false);
         }
         state.Playlist.Select(playing);
@@ -158,14 +159,14 @@ TEST_F(ListRowsTest, DeletingARowAboveThePlayingOneKeepsItCurrent)
     EXPECT_EQ(state.PlayerState, Playing);
 }
 
-TEST_F(ListRowsTest, DeleteAllSongsEmptiesListViewAndTable)
+TEST_F(ListRowsTest, DeletingAllSongsEmptiesListViewAndTable)
 {
     state.PlayerState = Stopped;
-    DeleteAllSongs(state, state.LibraryList, *libraryView);
+    DeleteAllSongsAndTheirDatabaseRows(state, state.LibraryList, *libraryView);
     EXPECT_EQ(state.PlayerState, Stopped);
 
     FillLibrary(3);
-    DeleteAllSongs(state, state.LibraryList, *libraryView);
+    DeleteAllSongsAndTheirDatabaseRows(state, state.LibraryList, *libraryView);
     EXPECT_EQ(state.LibraryList.Size(), 0);
     EXPECT_EQ(libraryView->Rows().RowCount(), 0);
     EXPECT_EQ(state.PlayerState, NoSongLoaded);
@@ -173,7 +174,7 @@ TEST_F(ListRowsTest, DeleteAllSongsEmptiesListViewAndTable)
     EXPECT_TRUE(StoredColumn("filename").empty());
 }
 
-TEST_F(ListRowsTest, DeleteAllSongsShowsEachDatabaseErrorOnce)
+TEST_F(ListRowsTest, DeletingAllSongsShowsEachDatabaseErrorOnce)
 {
     // Every song's delete fails alike; one box says so, not one per song.
     const struct {
@@ -198,7 +199,7 @@ TEST_F(ListRowsTest, DeleteAllSongsShowsEachDatabaseErrorOnce)
         c.breakDatabase();
         dialogs.Messages.clear();
 
-        DeleteAllSongs(state, state.LibraryList, *libraryView);
+        DeleteAllSongsAndTheirDatabaseRows(state, state.LibraryList, *libraryView);
         EXPECT_EQ(dialogs.Texts(), QStringList{c.box});
         EXPECT_EQ(state.LibraryList.Size(), 0);
         EXPECT_EQ(libraryView->Rows().RowCount(), 0);
@@ -225,7 +226,11 @@ TEST_F(ListRowsTest, RaiseLikesRenumbersOnlyItsRow)
 
     // The list is not reordered: a new song with likes goes before the first
     // song with fewer, here the very first one.
-    AddSong(state, state.LibraryList, folder.Path(), "new.mp3", "mp3", *libraryView, 1, true, true);
+    {
+        InsertBatch batch(state);
+        AddSong(state, state.LibraryList, folder.Path(), "new.mp3", "mp3", *libraryView, 1, &batch,
+                true);
+    }
     EXPECT_EQ(state.LibraryList.Index(), 0);
     EXPECT_EQ(libraryView->Rows().CellText(0, 0), QStringLiteral("1"));
     EXPECT_EQ(libraryView->Rows().CellText(1, 0), QStringLiteral("1"));

@@ -1,7 +1,7 @@
 // The songs of an insert batch that are not committed yet
 // (store/InsertBatch.h), kept as the values their rows are stored from,
-// packed into one buffer that keeps its room from batch to batch: keeping a
-// song copies its texts once and, during an import, allocates nothing.
+// packed into one buffer that keeps its room from commit to commit: keeping
+// a song copies its texts once and, during an import, allocates nothing.
 #pragma once
 
 #include <cstddef>

@@ -1,14 +1,14 @@
 // Each song is its eight texts, each as its length and its bytes, then its
 // likes and genre.
-#include "core/PendingSongs.h"
+#include "store/PendingSongs.h"
 
 #include <cstring>
 #include <initializer_list>
 
 namespace {
 
-// Room kept after a batch; a larger buffer (a batch that ran long without
-// a paint) is let go.
+// Room kept after a commit; a larger buffer (songs that waited long for a
+// paint) is let go.
 constexpr std::size_t KeptRoom = 1 << 20;
 
 }  // namespace
