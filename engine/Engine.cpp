@@ -64,7 +64,7 @@ void ReleaseVoice(EngineState& state, DWORD handle, Stream& stream)
         OutputLock lock(*state.output);
         state.mixer.Remove(voice.get());
     }
-    state.decoders->Remove(voice.get());
+    state.decoders->Remove(voice);
     std::erase(state.sounding, handle);
     if (state.sounding.empty())
         state.output->SetIdle(true);
@@ -445,7 +445,7 @@ std::vector<int16_t> EngineRenderManual(DWORD frames)
             if (ready || std::chrono::steady_clock::now() > deadline)
                 break;
             state.decoders->Kick();
-            state.decoders->WaitForProgress(5);
+            state.decoders->WaitUntilFilled(std::chrono::milliseconds(5));
         }
         OutputLock outputLock(*state.output);
         state.mixer.Mix(out.data() + done * 2, chunk);
