@@ -10,7 +10,8 @@
 //
 // The engine lock is a plain mutex: no call takes it twice, and neither the
 // decoder thread nor the output thread ever takes it (they meet the GUI
-// thread only at the output's lock and the voices' atomics).
+// thread only at the output's lock, the decoder's request queue and the
+// voices' atomics).
 #include "engine/Engine.h"
 
 #include <algorithm>
