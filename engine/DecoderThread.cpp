@@ -1,4 +1,5 @@
-// Decoder thread loop: poll every voice, service those with room or requests.
+// The decoder thread: requests carried out as they come, and between them a
+// pass over every voice, servicing those with room or a seek.
 #include "engine/DecoderThread.h"
 
 #include <algorithm>
@@ -83,82 +84,57 @@ void DecoderThread::Prime(Voice& voice)
     Fill(voice, PrimePackets);
 }
 
-DecoderThread::DecoderThread(AudioOutput& output) : output_(output), thread_([this] { Run(); })
-{
-}
+namespace {
+// Requests seldom wait: a play, a stop or a seek at a time.
+constexpr std::size_t RequestRoom = 64;
+}  // namespace
 
-DecoderThread::~DecoderThread()
+DecoderThread::DecoderThread(AudioOutput& output)
+    : output_(output),
+      worker_(
+          RequestRoom, [this](Request& request) { Carry(request); }, [this] { return TopUp(); })
 {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    work_.notify_all();
-    thread_.join();
 }
 
 void DecoderThread::Add(const std::shared_ptr<Voice>& voice)
 {
-    {
-        std::lock_guard lock(mutex_);
-        voices_.push_back(voice);
-        kicked_ = true;
-    }
-    work_.notify_all();
+    worker_.Give({Request::Add, voice});
 }
 
-void DecoderThread::Remove(const Voice* voice)
+void DecoderThread::Remove(const std::shared_ptr<Voice>& voice)
 {
-    std::lock_guard lock(mutex_);
-    std::erase_if(voices_, [voice](const std::shared_ptr<Voice>& v) { return v.get() == voice; });
+    worker_.Give({Request::Remove, voice});
 }
 
 void DecoderThread::Kick()
 {
-    {
-        std::lock_guard lock(mutex_);
-        kicked_ = true;
-    }
-    work_.notify_all();
+    worker_.Give({Request::Kick, nullptr});
 }
 
-void DecoderThread::WaitForProgress(int ms)
+void DecoderThread::WaitUntilFilled(std::chrono::milliseconds most)
 {
-    std::unique_lock lock(mutex_);
-    const unsigned long seen = passes_;
-    progress_.wait_for(lock, std::chrono::milliseconds(ms),
-                       [&] { return passes_ != seen || stopping_; });
+    worker_.WaitUntilAhead(most);
 }
 
-void DecoderThread::Run()
+void DecoderThread::Carry(Request& request)
 {
-    std::vector<std::shared_ptr<Voice>> snapshot;
-    for (;;) {
-        {
-            std::unique_lock lock(mutex_);
-            // Nothing sounding: sleep until a voice arrives instead of polling.
-            if (voices_.empty())
-                work_.wait(lock, [this] { return kicked_ || stopping_; });
-            else
-                work_.wait_for(lock, PollInterval, [this] { return kicked_ || stopping_; });
-            if (stopping_)
-                return;
-            kicked_ = false;
-            snapshot = voices_;
-        }
-        bool worked = false;
-        for (const std::shared_ptr<Voice>& voice : snapshot)
-            worked |= Service(*voice);
-        // Voices removed meanwhile may die here, on this thread, with their decoder.
-        snapshot.clear();
-        {
-            std::lock_guard lock(mutex_);
-            ++passes_;
-            if (worked)
-                kicked_ = true;  // more may be wanted: go round again at once
-        }
-        progress_.notify_all();
-    }
+    if (request.What == Request::Add)
+        voices_.push_back(std::move(request.Sound));
+    else if (request.What == Request::Remove)
+        std::erase(voices_, request.Sound);
+    // A voice removed may die with the request, on this thread, with its decoder.
+}
+
+std::chrono::milliseconds DecoderThread::TopUp()
+{
+    // Nothing sounding: rest until a voice arrives instead of polling.
+    if (voices_.empty())
+        return Worker<Request>::Forever;
+    bool worked = false;
+    for (const std::shared_ptr<Voice>& voice : voices_)
+        worked |= Service(*voice);
+    // More may be wanted: go round again at once.
+    return worked ? std::chrono::milliseconds::zero() : PollInterval;
 }
 
 void DecoderThread::ApplySeek(Voice& voice, int64_t bytes)

@@ -1,13 +1,17 @@
-// The one thread that decodes: it keeps each sounding voice's ring filled,
-// carries out seeks and closes the decoder at the end. The caller thread
-// decodes only a voice's first ringful (Prime); the output thread never waits.
+// The one thread that decodes, a worker (engine/Worker.h) fed with the
+// engine's requests: it keeps each sounding voice's ring filled, carries out
+// seeks and closes the decoder at the end. Between requests it tops up the
+// rings, every 200 ms while voices sound, and rests until the next request
+// while none do. The caller thread decodes only a voice's first ringful
+// (Prime); the output thread never waits.
 #pragma once
 
-#include <condition_variable>
+#include <chrono>
+#include <cstdint>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
+
+#include "engine/Worker.h"
 
 class AudioOutput;
 class Voice;
@@ -15,7 +19,8 @@ class Voice;
 class DecoderThread {
 public:
     explicit DecoderThread(AudioOutput& output);
-    ~DecoderThread();  // stops and joins the thread
+    // Stops and joins the thread; requests not yet carried out are dropped.
+    ~DecoderThread() = default;
     DecoderThread(const DecoderThread&) = delete;
     DecoderThread& operator=(const DecoderThread&) = delete;
 
@@ -24,25 +29,28 @@ public:
     // call returns.
     static void Prime(Voice& voice);
     void Add(const std::shared_ptr<Voice>& voice);
-    void Remove(const Voice* voice);
+    void Remove(const std::shared_ptr<Voice>& voice);
     // Asks for a pass now instead of at the next poll.
     void Kick();
-    // Waits until the thread finished a pass that did some work, or `ms` passed.
-    void WaitForProgress(int ms);
+    // Waits until the thread has carried out every request and topped up
+    // every ring it can, or `most` passed.
+    void WaitUntilFilled(std::chrono::milliseconds most);
 
 private:
-    void Run();
+    struct Request {
+        enum Kind { Add, Remove, Kick } What = Kick;
+        std::shared_ptr<Voice> Sound;  // Add, Remove
+    };
+
+    // The thread's own, without a lock.
+    void Carry(Request& request);
+    // Tops up the rings; how long the thread may rest before the next pass.
+    std::chrono::milliseconds TopUp();
     // One round of work for one voice; true when something was done.
     bool Service(Voice& voice);
     void ApplySeek(Voice& voice, int64_t bytes);
 
     AudioOutput& output_;
-    std::mutex mutex_;
-    std::condition_variable work_;
-    std::condition_variable progress_;
-    std::vector<std::shared_ptr<Voice>> voices_;
-    bool kicked_ = false;
-    bool stopping_ = false;
-    unsigned long passes_ = 0;
-    std::thread thread_;
+    std::vector<std::shared_ptr<Voice>> voices_;  // the thread's: the sounding voices
+    Worker<Request> worker_;                      // last: its thread uses everything above
 };

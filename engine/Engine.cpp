@@ -10,7 +10,8 @@
 //
 // The engine lock is a plain mutex: no call takes it twice, and neither the
 // decoder thread nor the output thread ever takes it (they meet the GUI
-// thread only at the output's lock and the voices' atomics).
+// thread only at the output's lock, the decoder's request queue and the
+// voices' atomics).
 #include "engine/Engine.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ void ReleaseVoice(EngineState& state, DWORD handle, Stream& stream)
         OutputLock lock(*state.output);
         state.mixer.Remove(voice.get());
     }
-    state.decoders->Remove(voice.get());
+    state.decoders->Remove(voice);
     std::erase(state.sounding, handle);
     if (state.sounding.empty())
         state.output->SetIdle(true);
@@ -445,7 +446,7 @@ std::vector<int16_t> EngineRenderManual(DWORD frames)
             if (ready || std::chrono::steady_clock::now() > deadline)
                 break;
             state.decoders->Kick();
-            state.decoders->WaitForProgress(5);
+            state.decoders->WaitUntilFilled(std::chrono::milliseconds(5));
         }
         OutputLock outputLock(*state.output);
         state.mixer.Mix(out.data() + done * 2, chunk);

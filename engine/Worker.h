@@ -1,16 +1,26 @@
-// A few threads of their own that take pieces of work one after another from
-// a source and do them side by side, and one bounded queue that hands the
-// pieces back in the source's order. A piece no thread has started yet when
-// it is asked for is handed back as the source gave it, so that a taker that
-// is quicker than the threads never waits for them: it does that piece's
-// work itself, or finds it needs none. The destructor stops and joins the
-// threads: a piece in hand is finished, the rest is dropped.
+// A few threads of their own and one bounded queue of pieces of work, in
+// one of two ways:
 //
-// One lock, the queue's: `next` and `work` run without it, and neither may
-// call back into the worker.
+// - Taken from a source and handed back in order: the threads take pieces
+//   one after another from a source and do them side by side, and the queue
+//   hands them back in the source's order. A piece no thread has started
+//   yet when it is asked for is handed back as the source gave it, so that
+//   a taker that is quicker than the threads never waits for them: it does
+//   that piece's work itself, or finds it needs none.
+// - Given by the owner: one thread works on each piece given, in the order
+//   given, and keeps nothing. Between pieces it runs a pass of its own,
+//   which says how long the thread may rest before the next pass unless a
+//   piece comes; it can rest until one comes, so that nothing wakes it.
+//
+// The destructor stops and joins the threads: a piece in hand is finished,
+// the rest is dropped.
+//
+// One lock, the queue's: `next`, `work` and `pass` run without it, and none
+// of them may call back into the worker.
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -30,6 +40,11 @@ public:
     using Next = std::function<bool(Item&)>;
     // Does one piece; several threads at once, each on its own piece.
     using Work = std::function<void(Item&)>;
+    // The work between given pieces; returns how long the thread may rest
+    // before it runs again unless a piece comes: zero for at once, Forever
+    // for until a piece comes.
+    using Pass = std::function<std::chrono::milliseconds()>;
+    static constexpr std::chrono::milliseconds Forever = std::chrono::milliseconds::max();
 
     // The threads keep at most `capacity` pieces taken from the source and
     // not yet handed back; once full, they go on when half of it is free,
@@ -50,6 +65,17 @@ public:
         }
     }
 
+    // One thread for the pieces given (Give), at most `capacity` of them
+    // waiting; it starts with a pass. Throws when the thread cannot start.
+    Worker(std::size_t capacity, Work work, Pass pass)
+        : work_(std::move(work)),
+          pass_(std::move(pass)),
+          capacity_(std::max<std::size_t>(capacity, 1)),
+          refill_(1)
+    {
+        threads_.emplace_back([this] { Serve(); });
+    }
+
     ~Worker()
     {
         {
@@ -57,6 +83,7 @@ public:
             stop_ = true;
         }
         wanted_.notify_all();
+        room_.notify_all();
         for (std::thread& thread : threads_)
             thread.join();
     }
@@ -99,13 +126,33 @@ public:
         }
     }
 
+    // Hands a piece to the thread of a worker made for given pieces; waits
+    // while `capacity` pieces wait already.
+    void Give(Item item)
+    {
+        {
+            std::unique_lock lock(mutex_);
+            room_.wait(lock, [this] { return queue_.size() < capacity_ || stop_; });
+            queue_.push_back({std::move(item), Waiting});
+            ++waiting_;
+        }
+        wanted_.notify_one();
+    }
+
     // Until the threads have nothing left to do, every piece in hand done:
     // the queue is full or the source has run dry (tests use it to know
-    // what Take finds).
+    // what Take finds); for given pieces, until every piece given is done
+    // and the last pass let the thread rest.
     void WaitUntilAhead()
     {
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] { return threads_.empty() || Idle(); });
+    }
+    // The same, for at most `most`; false when the time ran out first.
+    bool WaitUntilAhead(std::chrono::milliseconds most)
+    {
+        std::unique_lock lock(mutex_);
+        return idle_.wait_for(lock, most, [this] { return threads_.empty() || Idle(); });
     }
 
 private:
@@ -118,8 +165,14 @@ private:
     // taker finds the next piece even while every thread works.
     static constexpr std::size_t Lead = 8;
 
-    bool CanWalk() const { return !walking_ && !sourceOver_ && !full_; }
-    bool Idle() const { return !CanWalk() && !walking_ && waiting_ == 0 && working_ == 0; }
+    bool Given() const { return !next_; }
+    bool CanWalk() const { return !Given() && !walking_ && !sourceOver_ && !full_; }
+    bool Idle() const
+    {
+        if (Given())
+            return resting_ && waiting_ == 0;
+        return !CanWalk() && !walking_ && waiting_ == 0 && working_ == 0;
+    }
 
     void Run()
     {
@@ -137,6 +190,46 @@ private:
             if (Idle())
                 idle_.notify_all();
         }
+    }
+
+    // The thread of a worker for given pieces.
+    void Serve()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (stop_)
+                return;
+            if (waiting_ > 0) {
+                WorkOnGiven(lock);
+                continue;
+            }
+            lock.unlock();
+            const std::chrono::milliseconds rest = pass_();
+            lock.lock();
+            if (rest <= std::chrono::milliseconds::zero() || waiting_ > 0 || stop_)
+                continue;
+            resting_ = true;
+            idle_.notify_all();
+            const auto wanted = [this] { return stop_ || waiting_ > 0; };
+            if (rest == Forever)
+                wanted_.wait(lock, wanted);
+            else
+                wanted_.wait_for(lock, rest, wanted);
+            resting_ = false;
+        }
+    }
+
+    void WorkOnGiven(std::unique_lock<std::mutex>& lock)
+    {
+        {
+            Item item = std::move(queue_.front().Piece);
+            queue_.pop_front();
+            --waiting_;
+            lock.unlock();
+            room_.notify_one();
+            work_(item);
+        }  // the piece is let go without the lock
+        lock.lock();
     }
 
     void TakeFromSource(std::unique_lock<std::mutex>& lock)
@@ -176,8 +269,9 @@ private:
         --working_;
     }
 
-    const Next next_;
+    const Next next_;  // none: the pieces are given
     const Work work_;
+    const Pass pass_;
     const std::size_t capacity_;
     const std::size_t refill_;
 
@@ -185,6 +279,7 @@ private:
     std::condition_variable wanted_;    // for the threads: work to do
     std::condition_variable handedIn_;  // for Take: a piece came or was done
     std::condition_variable idle_;
+    std::condition_variable room_;  // for Give: a given piece was taken
     std::deque<Slot> queue_;   // pieces taken from the source, oldest first
     std::size_t taken_ = 0;    // pieces handed back so far
     std::size_t waiting_ = 0;  // pieces not started, the last of the queue
@@ -194,6 +289,7 @@ private:
     bool full_ = false;  // the queue filled up and has not been half emptied
     bool stop_ = false;
     bool takeWaits_ = false;
+    bool resting_ = false;  // a given pieces' thread rests after its pass
 
     std::vector<std::thread> threads_;  // last: started once the rest is ready
 };

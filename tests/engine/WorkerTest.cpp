@@ -1,12 +1,15 @@
 // The worker on its own: pieces come back in the source's order however the
 // threads finish them, done or (for a taker quicker than the threads) not
 // started, never more than the bound taken ahead, and the destructor stops
-// and joins threads that wait for room or are busy.
+// and joins threads that wait for room or are busy. Given pieces are worked
+// on in the order given, with the pass between them resting as it asks.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/Worker.h"
 
@@ -115,6 +118,74 @@ TEST(WorkerTest, StopsWhileFullAndWhileBusy)
     }
     EXPECT_EQ(squares.running, 0);
     EXPECT_LT(squares.handed, 1000);
+}
+
+// A worker for given numbers: the work records them, the pass counts its
+// runs and asks for the rest it is told.
+struct Given {
+    Worker<long>::Work Record()
+    {
+        return [this](long& number) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            const std::lock_guard lock(mutex);
+            worked.push_back(number);
+        };
+    }
+    Worker<long>::Pass Pass(std::chrono::milliseconds rest)
+    {
+        return [this, rest] {
+            ++passes;
+            return rest;
+        };
+    }
+
+    std::mutex mutex;
+    std::vector<long> worked;
+    std::atomic<int> passes{0};
+};
+
+TEST(WorkerTest, WorksOnGivenPiecesInOrderAndRestsUntilGiven)
+{
+    Given given;
+    Worker<long> worker(4, given.Record(), given.Pass(Worker<long>::Forever));
+    worker.WaitUntilAhead();
+    EXPECT_EQ(given.passes, 1);  // it starts with a pass
+    // More than the room: Give waits for the thread.
+    for (long i = 0; i < 20; ++i)
+        worker.Give(i);
+    ASSERT_TRUE(worker.WaitUntilAhead(std::chrono::seconds(10)));
+    std::vector<long> expected(20);
+    for (long i = 0; i < 20; ++i)
+        expected[i] = i;
+    EXPECT_EQ(given.worked, expected);
+    const int passes = given.passes;
+    EXPECT_GE(passes, 2);
+    EXPECT_LE(passes, 21);  // one pass at most after each piece
+    // Nothing given: no pass runs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(given.passes, passes);
+}
+
+TEST(WorkerTest, PassRunsAgainAfterTheRestItAsks)
+{
+    Given given;
+    {
+        Worker<long> worker(4, given.Record(), given.Pass(std::chrono::milliseconds(5)));
+        while (given.passes < 4)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // A rest is not a stop: the thread is joined in the middle of one.
+    }
+    EXPECT_TRUE(given.worked.empty());
+    // A pass that asks for no rest runs again at once, between pieces.
+    Given busy;
+    Worker<long> worker(4, busy.Record(), busy.Pass(std::chrono::milliseconds::zero()));
+    for (long i = 0; i < 3; ++i)
+        worker.Give(i);
+    while (busy.passes < 100)
+        std::this_thread::yield();
+    EXPECT_FALSE(worker.WaitUntilAhead(std::chrono::milliseconds(1)));  // it never rests
+    const std::lock_guard lock(busy.mutex);
+    EXPECT_EQ(busy.worked, (std::vector<long>{0, 1, 2}));
 }
 
 }  // namespace
