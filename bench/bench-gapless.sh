@@ -6,21 +6,22 @@
 # Then mpv --gapless-audio plays the same files. Both play into the null sink
 # of a PulseAudio server of this run's own, whose monitor parec records;
 # gapless/gapless.py finds every song in each recording and prints each
-# join's gap and jump and the total length against the songs' full decodes,
-# with a PASS/FAIL per requirement.
+# join's gap, lost sound and jump and the total length against the songs'
+# full decodes, with a PASS/FAIL per requirement.
 #   bench/bench-gapless.sh BUILD_DIR
-# RATE (48000) is the sink's and the recording's rate. BENCH_ROOT (/tmp/bench)
-# holds the work folder; KEEP=1 keeps it: the songs, both recordings and a
-# screenshot of the window while it plays. ROW_HEIGHT (13) is the list rows'
-# height in pixels. Exits 0 whatever the verdicts, and non-zero only when the
-# harness itself failed.
+# RATE is the sink's and the recording's rate: 44100 by default, the rate the
+# program opens its output at, so that the server passes its sound on as it
+# is. BENCH_ROOT (/tmp/bench) holds the work folder; KEEP=1 keeps it: the
+# songs, both recordings and a screenshot of the window while it plays.
+# ROW_HEIGHT (13) is the list rows' height in pixels. Exits 0 whatever the
+# verdicts, and non-zero only when the harness itself failed.
 set -euo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$HERE/desktop.sh"
 BUILD=$(cd "${1:?build folder}" && pwd)
 BINARY=$BUILD/tornalux
 [ -x "$BINARY" ] || die "no tornalux program in $BUILD"
-RATE=${RATE:-48000}
+RATE=${RATE:-44100}
 ROOT=${BENCH_ROOT:-/tmp/bench}
 ROW_HEIGHT=${ROW_HEIGHT:-13}
 GAPLESS=$HERE/gapless/gapless.py
@@ -37,13 +38,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
+"$PY" "$GAPLESS" --self-test >"$WORK/self-test.txt" ||
+    die "the analysis fails its own test (see $WORK/self-test.txt)"
 # How long the songs last back to back, and time to spare for the start and
 # for gaps of well over 100 ms at every join.
 PLAY_SECONDS=$(("$("$PY" "$GAPLESS" songs "$WORK/songs")" + 5))
 mapfile -t SONGS < <(cut -f1 "$WORK/songs.manifest.tsv")
 
 # A PulseAudio server of this run's own, found only through these variables:
-# its socket, state and cookie stay in the work folder.
+# its socket, state and cookie stay in the work folder. Its sink never
+# rewinds: a rewind lets a new stream start sooner, but drops the first
+# 10-15 ms of it from the monitor's recording; without them a new stream
+# waits for the block already rendered, which parec's 5 ms latency keeps short.
 export PULSE_RUNTIME_PATH=$WORK/pulse/run PULSE_STATE_PATH=$WORK/pulse/state
 export PULSE_COOKIE=$WORK/pulse/cookie PULSE_CLIENTCONFIG=$WORK/pulse/client.conf
 export PULSE_SERVER=unix:$PULSE_RUNTIME_PATH/native
@@ -61,7 +67,7 @@ pactl info >/dev/null 2>&1 || die "the PulseAudio server did not start (see $WOR
 # record FILE: parec records the sink's monitor into FILE until record_stop.
 record() {
     parec --device=out.monitor --format=s16le --rate="$RATE" --channels=2 --raw \
-        --latency-msec=20 >"$1" 2>"$1.log" &
+        --latency-msec=5 >"$1" 2>"$1.log" &
     RECORDER=$!
     PIDS+=("$RECORDER")
     # The sink's clock runs whether anything plays or not: once a fifth of a
@@ -102,8 +108,10 @@ for i in "${!SONGS[@]}"; do
     sleep 0.3
 done
 sleep 0.5
-row_shows_text 465 $((123 + (${#SONGS[@]} - 1) * ROW_HEIGHT)) && ! row_shows_text 465 $((123 + ${#SONGS[@]} * ROW_HEIGHT)) ||
+if ! row_shows_text 465 $((123 + (${#SONGS[@]} - 1) * ROW_HEIGHT)) ||
+    row_shows_text 465 $((123 + ${#SONGS[@]} * ROW_HEIGHT)); then
     die "the playlist does not show ${#SONGS[@]} rows (is ROW_HEIGHT=$ROW_HEIGHT right?)"
+fi
 record "$WORK/rec-tornalux.raw"
 xdotool mousemove --window "$WINDOW" 520 123 click 1
 sleep 0.3

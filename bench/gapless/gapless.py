@@ -8,7 +8,7 @@
                                         compare recordings (raw s16le stereo at
                                         RATE) with the songs' full decodes
   gapless.py --self-test                the analysis on recordings made here
-                                        with known gaps and jumps
+                                        with known gaps, cuts and clicks
 
 The songs are pieces of one continuous signal cut at the song boundaries, so
 that played back to back they sound as one: any silence, cut or click at a
@@ -131,7 +131,7 @@ def decode(path, rate):
     native = subprocess.run(command + ["-ac", "1", "pipe:"], check=True, capture_output=True).stdout
     native_rate = int(subprocess.run(
         ["ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries", "stream=sample_rate",
-         "-of", "csv=p=0", path], check=True, capture_output=True, text=True).stdout)
+         "-of", "csv=p=0", path], check=True, capture_output=True, text=True).stdout.split(",")[0])
     raw = subprocess.run(command + ["-ar", str(rate), "-ac", "2", "pipe:"],
                          check=True, capture_output=True).stdout
     samples = np.frombuffer(raw, "<f4").reshape(-1, 2).astype(np.float64)
