@@ -14,9 +14,8 @@ The songs are pieces of one continuous signal cut at the song boundaries, so
 that played back to back they sound as one: any silence, cut or click at a
 join is audible and shows in the recording. The signal is a tone whose pitch
 swings (frequency modulated) over two steady tones of unrelated pitch, which
-keeps any short piece of it unlike every other piece near it: a song's start
-is found in a recording by correlation without mistaking one period for the
-next.
+keeps any short piece of it unlike every other piece near it: a song is found
+in a recording by correlation without mistaking one period for the next.
 """
 import math
 import os
@@ -191,7 +190,7 @@ class Result:
     def __init__(self):
         self.starts = []      # where each song's first sample falls in the recording
         self.levels = []      # each song's level in the recording
-        self.lost = []        # (ms at the start, ms at the end) of each song that did not sound
+        self.lost = []        # (ms at the start, ms at the end) of each song not sounding as decoded
         self.gaps_ms = []     # at each join
         self.lost_ms = []     # at each join: the end of one song and the start of the next
         self.jumps = []       # at each join
@@ -215,6 +214,7 @@ def analyse(songs, recording, rate):
     peak = float(np.max(np.abs(joined)))
     mono = recording.mean(axis=1)
     run = int(MATCH_RUN_MS * ms)
+    begins, ends = [], []
 
     # The first song: near the recording's first sound, whatever its level.
     first = sounding(recording, 0.05 * float(np.max(np.abs(recording))))
@@ -237,12 +237,14 @@ def analyse(songs, recording, rate):
         level = float(np.sum(got[core] * song.samples[core]) / np.sum(song.samples[core] ** 2))
         wrong = np.max(np.abs(got / level - song.samples), axis=1) > \
             MATCH_TOLERANCE * np.max(np.abs(song.samples))
-        half = n // 2
-        lost_start = first_right(wrong[:half], run)
-        lost_end = first_right(wrong[half:][::-1], run)
+        lost_start = first_right(wrong[:n // 2], run)
+        lost_end = first_right(wrong[n // 2:][::-1], run)
         result.starts.append(start)
         result.levels.append(level)
         result.lost.append((lost_start / ms, lost_end / ms))
+        # The last right sample of the song, and the first.
+        ends.append(start + n - lost_end)
+        begins.append(start + lost_start)
         lo, hi = start + n - int(SEARCH_BEFORE_MS * ms), start + n + int(SEARCH_AFTER_MS * ms)
 
     found = len(result.starts)
@@ -250,9 +252,7 @@ def analyse(songs, recording, rate):
     boundaries = np.cumsum([len(s.samples) for s in songs])
     window = int(JUMP_WINDOW_MS * ms)
     for i in range(found - 1):
-        # The last right sample of the one song and the first of the next.
-        end = result.starts[i] + len(songs[i].samples) - int(round(result.lost[i][1] * ms))
-        begin = result.starts[i + 1] + int(round(result.lost[i + 1][0] * ms))
+        end, begin = ends[i], begins[i + 1]
         result.gaps_ms.append((begin - end) / ms)
         result.lost_ms.append(result.lost[i][1] + result.lost[i + 1][0])
         got = recording[max(0, min(end, begin) - window):max(end, begin) + window] / result.gain
