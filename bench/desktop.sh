@@ -68,13 +68,14 @@ PYEOF
 }
 
 # start_tornalux BINARY HOME: starts BINARY with XDG_DATA_HOME=HOME/data and a
-# runtime folder of its own (so several can run at once), silent audio.
-# Prints its pid.
+# runtime folder of its own (so several can run at once), silent audio unless
+# TORNALUX_AUDIO names another SDL audio driver. Prints its pid.
 start_tornalux() {
     local binary=$1 home=$2
     mkdir -p "$home/data" "$home/run"
     chmod 700 "$home/run"
-    XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \
+    XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" SDL_AUDIODRIVER="${TORNALUX_AUDIO:-dummy}" \
+        QT_QPA_PLATFORM=xcb \
         "$binary" >"$home/out.txt" 2>&1 &
     echo $!
 }
