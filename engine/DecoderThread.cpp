@@ -32,6 +32,7 @@ void OpenSource(Voice& voice)
         return;
     }
     voice.Source = std::move(decoder);
+    voice.SourceOpened = true;
 }
 
 // Opens the decoder where the voice is to begin.
@@ -169,11 +170,13 @@ bool DecoderThread::Service(Voice& voice)
         ApplySeek(voice, seek);
         worked = true;
     }
-    if (voice.DecodeFinished.load(std::memory_order_acquire))
-        return worked;
-    if (voice.Ring.Writable() < voice.Ring.Capacity() / 4 &&
-        voice.PendingFrom >= voice.Pending.size())
-        return worked;
-    worked |= Fill(voice, PacketsPerRound);
+    const bool roomy = voice.Ring.Writable() >= voice.Ring.Capacity() / 4 ||
+                       voice.PendingFrom < voice.Pending.size();
+    if (!voice.DecodeFinished.load(std::memory_order_acquire) && roomy)
+        worked |= Fill(voice, PacketsPerRound);
+    // A voice waiting to follow another may start once its ring is full.
+    if (voice.SourceOpened && !voice.Primed.load(std::memory_order_relaxed) &&
+        (voice.Ring.Writable() == 0 || voice.DecodeFinished.load(std::memory_order_acquire)))
+        voice.Primed.store(true, std::memory_order_release);
     return worked;
 }

@@ -8,6 +8,13 @@
 // stream's voice reads as a channel state is tabled at BASS_ChannelIsActive
 // in Engine.h.
 //
+// Gapless continuation (EngineFollowWith): the song asked to follow the
+// sounding one gets a voice of its own near the leader's end, decoded ahead
+// by the decoder thread, which the mixer starts at the frame after the
+// leader's last (engine/Handover.h). The continuation's play of that song
+// then keeps the voice instead of starting anew; any other command on
+// either song, or any other play, drops it unheard.
+//
 // The engine lock is a plain mutex: no call takes it twice, and neither the
 // decoder thread nor the output thread ever takes it (they meet the GUI
 // thread only at the output's lock, the decoder's request queue and the
@@ -23,6 +30,7 @@
 
 #include "engine/DecoderThread.h"
 #include "engine/ErrorCode.h"
+#include "engine/Handover.h"
 #include "engine/ManualOutput.h"
 #include "engine/Mixer.h"
 #include "engine/Probe.h"
@@ -36,6 +44,9 @@ constexpr DWORD Version = 0x02040000;
 constexpr DWORD LowestRate = 8000, HighestRate = 384000;
 // Frames mixed per step of a manual render; at most half a ring.
 constexpr size_t ManualChunkFrames = 4096;
+// How close to its end a song gets its follower: time enough for the
+// decoder thread to open a file on a busy disk and decode a ringful.
+constexpr double FollowLeadSeconds = 1.5;
 
 struct EngineState {
     std::mutex mutex;
@@ -45,6 +56,7 @@ struct EngineState {
     std::unique_ptr<DecoderThread> decoders;
     bool manual = false;
     std::vector<DWORD> sounding;  // handles of streams that have a voice
+    Handover handover;            // the song prepared to follow, if any
 };
 
 EngineState& State()
@@ -67,14 +79,32 @@ void ReleaseVoice(EngineState& state, DWORD handle, Stream& stream)
     }
     state.decoders->Remove(voice);
     std::erase(state.sounding, handle);
-    if (state.sounding.empty())
+}
+
+// The device may rest once nothing sounds, a follower that took over from
+// its ended leader included.
+void LetGoIfSilent(EngineState& state)
+{
+    if (state.sounding.empty() && !state.handover.Joined())
         state.output->SetIdle(true);
 }
 
+void DropHandover(EngineState& state)
+{
+    if (!state.handover.Active())
+        return;
+    state.handover.Drop(*state.output, state.mixer, *state.decoders);
+    LetGoIfSilent(state);
+}
+
 // Voices whose last frame went out are taken away; their stream keeps the
-// end position, and a later resume starts over.
+// end position, and a later resume starts over. A follower that missed its
+// leader's end is dropped: the continuation starts that song itself.
 void RetireEnded(EngineState& state)
 {
+    if (state.handover.Missed())
+        DropHandover(state);
+    bool released = false;
     for (size_t i = state.sounding.size(); i-- > 0;) {
         const DWORD handle = state.sounding[i];
         Stream* stream = state.streams.Find(handle);
@@ -83,7 +113,18 @@ void RetireEnded(EngineState& state)
         stream->PositionBytes = stream->Sound->PositionBytes();
         stream->AtEnd = true;
         ReleaseVoice(state, handle, *stream);
+        released = true;
     }
+    if (released)
+        LetGoIfSilent(state);
+}
+
+// A command on either song of a hand-over, or a play of any song, means
+// the prepared song is not going to follow.
+void DropHandoverOf(EngineState& state, DWORD handle)
+{
+    if (state.handover.Involves(handle))
+        DropHandover(state);
 }
 
 // The opening of every channel call: the engine lock taken and the stream
@@ -173,6 +214,7 @@ BOOL BASS_Free()
         return Fail<BOOL>(BASS_ERROR_INIT, 0);
     // The decoder thread first: it takes the output's lock while it seeks,
     // so the output must outlive it. The output then stops mixing.
+    state.handover.Forget();
     state.decoders.reset();
     state.output.reset();
     state.mixer.Clear();
@@ -277,6 +319,19 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
     auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0;
+    if (restart && state.handover.Brings(handle) &&
+        state.handover.Joined()) {
+        // Sounding since its leader's last frame: it goes on from there.
+        std::shared_ptr<Voice> voice = state.handover.Adopt();
+        if (stream->Sound)
+            ReleaseVoice(state, handle, *stream);
+        stream->Sound = std::move(voice);
+        stream->PositionBytes = 0;
+        stream->AtEnd = false;
+        state.sounding.push_back(handle);
+        return Succeed<BOOL>(1);
+    }
+    DropHandover(state);
     if (stream->Sound && !restart) {
         stream->Sound->Paused.store(false, std::memory_order_release);
         return Succeed<BOOL>(1);
@@ -308,6 +363,7 @@ BOOL BASS_ChannelPause(DWORD handle)
     auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0;
+    DropHandoverOf(state, handle);
     if (!stream->Sound)
         return Fail<BOOL>(BASS_ERROR_NOPLAY, 0);
     if (stream->Sound->Paused.exchange(true, std::memory_order_acq_rel))
@@ -320,10 +376,12 @@ BOOL BASS_ChannelStop(DWORD handle)
     auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0;
+    DropHandoverOf(state, handle);
     if (stream->Sound) {
         stream->PositionBytes = stream->Sound->PositionBytes();
         ReleaseVoice(state, handle, *stream);
     }
+    LetGoIfSilent(state);
     return Succeed<BOOL>(1);
 }
 
@@ -360,6 +418,8 @@ BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode)
         return 0;
     if (mode != BASS_POS_BYTE)
         return Fail<BOOL>(BASS_ERROR_ILLTYPE, 0);
+    // Even a refused seek: the song it would have followed may not be over.
+    DropHandoverOf(state, handle);
     // Past the end, or a "negative" position that wrapped around: refused,
     // and the song goes on where it was.
     if (pos > stream->LengthBytes)
@@ -382,17 +442,50 @@ BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value)
         return 0;
     if (std::isnan(value))
         return Fail<BOOL>(BASS_ERROR_ILLPARAM, 0);
+    // A follower sounds as its leader does until it is a stream's own.
+    Voice* follower = state.handover.Leads(handle) ? state.handover.Follower() : nullptr;
     if (attrib == BASS_ATTRIB_VOL) {
         stream->Volume = std::clamp(value, 0.0f, 1.0f);
-        if (stream->Sound)
-            stream->Sound->Volume.store(stream->Volume, std::memory_order_relaxed);
+        for (Voice* voice : {stream->Sound.get(), follower})
+            if (voice)
+                voice->Volume.store(stream->Volume, std::memory_order_relaxed);
     } else if (attrib == BASS_ATTRIB_PAN) {
         stream->Pan = std::clamp(value, -1.0f, 1.0f);
-        if (stream->Sound)
-            stream->Sound->Pan.store(stream->Pan, std::memory_order_relaxed);
+        for (Voice* voice : {stream->Sound.get(), follower})
+            if (voice)
+                voice->Pan.store(stream->Pan, std::memory_order_relaxed);
     } else {
         return Fail<BOOL>(BASS_ERROR_ILLTYPE, 0);
     }
+    return Succeed<BOOL>(1);
+}
+
+BOOL EngineFollowWith(DWORD playing, DWORD next)
+{
+    auto [lock, state, stream] = LockChannel(playing);
+    if (!stream)
+        return 0;
+    const Stream* following = state.streams.Find(next);
+    if (!following || next == playing)
+        return Fail<BOOL>(BASS_ERROR_HANDLE, 0);
+    if (state.handover.Pairs(playing, next))
+        return Succeed<BOOL>(1);
+    DropHandover(state);  // another pair: the song after this one has changed
+    const std::shared_ptr<Voice>& leader = stream->Sound;
+    if (!leader || leader->Paused.load(std::memory_order_acquire) ||
+        leader->SeekRequest.load(std::memory_order_acquire) != NoSeek)
+        return Fail<BOOL>(BASS_ERROR_NOPLAY, 0);
+    // The length is the probe's; a decoder that has reached the end knows better.
+    const auto leadBytes = static_cast<uint64_t>(FollowLeadSeconds * stream->SampleRate) *
+                           stream->BytesPerFrame();
+    if (stream->LengthBytes - leader->PositionBytes() > leadBytes &&
+        !leader->DecodeFinished.load(std::memory_order_acquire))
+        return Fail<BOOL>(BASS_ERROR_NOTAVAIL, 0);
+    auto follower = std::make_shared<Voice>(
+        following->Path, following->SampleRate, following->BytesPerFrame(),
+        following->LengthBytes, 0, state.output->Rate(), stream->Volume, stream->Pan);
+    state.handover.Prepare(playing, leader, next, std::move(follower), *state.output,
+                           *state.decoders);
     return Succeed<BOOL>(1);
 }
 
@@ -440,6 +533,10 @@ std::vector<int16_t> EngineRenderManual(DWORD frames)
                     const bool seeking = voice->SeekRequest.load() != NoSeek;
                     if (seeking ||
                         (!voice->DecodeFinished.load() && voice->Ring.Readable() < chunk))
+                        ready = false;
+                    // A follower is primed, or its file could not be opened.
+                    if (const Voice* next = voice->Follower.get();
+                        next && !next->Primed.load() && !next->DecodeFinished.load())
                         ready = false;
                 }
             }

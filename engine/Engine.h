@@ -105,6 +105,21 @@ BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value);
 // high 16 bits, each 0..32768; 0xFFFFFFFF when the channel is not playing.
 DWORD BASS_ChannelGetLevel(DWORD handle);
 
+// Beyond the BASS calls, gapless continuation: `next` is to start at the
+// frame after the last one of `playing`. Once `playing` sounds within its
+// last 1.5 seconds (or its decoder has reached the end), the decoder thread
+// opens `next` and decodes its first ringful, and the output starts it
+// right after the last frame of `playing`, if it is ready by then.
+// `playing` still reads as stopped once its last frame is out, and `next`
+// as not started. BASS_ChannelPlay(next, 1) then keeps that sound going,
+// its position counted from its first frame, instead of starting anew; a
+// pause, stop or seek of either stream, a play of any other, or a call for
+// another pair drops the prepared song, and nothing more of it sounds.
+// Asking again for the same pair changes nothing. Returns 1 once prepared;
+// 0 with error 5 for a bad handle, 24 when `playing` does not sound (or is
+// paused or seeking), 37 while it is not yet near its end.
+BOOL EngineFollowWith(DWORD playing, DWORD next);
+
 // Beyond the BASS calls, the engine's sends: after each batch of frames the
 // output mixed while at least one stream played in it (not paused, not
 // ended), the batch that sends a stream's last frame included, the sound

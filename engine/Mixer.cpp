@@ -24,8 +24,8 @@ void Gains(const Voice& voice, float& left, float& right)
     right = volume * (pan < 0 ? 1.0f + pan : 1.0f);
 }
 
-// Adds up to `frames` frames of one voice into `sum`; false when its ring ran dry.
-bool MixVoice(Voice& voice, int32_t* sum, size_t frames)
+// Adds up to `frames` frames of one voice into `sum`; how many its ring had.
+size_t MixVoice(Voice& voice, int32_t* sum, size_t frames)
 {
     int16_t samples[BlockFrames * 2];
     const size_t got = voice.Ring.Read(samples, frames);
@@ -45,7 +45,7 @@ bool MixVoice(Voice& voice, int32_t* sum, size_t frames)
         peakRight = std::max<uint32_t>(peakRight, static_cast<uint32_t>(std::abs(right)));
     }
     voice.NoteSent(got, peakLeft, peakRight);
-    return got == frames;
+    return got;
 }
 }  // namespace
 
@@ -76,15 +76,29 @@ void Mixer::Mix(int16_t* out, size_t frames)
     while (frames > 0) {
         const size_t block = std::min(frames, BlockFrames);
         std::fill(sum, sum + block * 2, 0);
-        for (const std::shared_ptr<Voice>& voice : voices_) {
-            if (voice->Ended.load(std::memory_order_relaxed) ||
-                voice->Paused.load(std::memory_order_relaxed))
+        for (std::shared_ptr<Voice>& slot : voices_) {
+            Voice& voice = *slot;
+            if (voice.Ended.load(std::memory_order_relaxed) ||
+                voice.Paused.load(std::memory_order_relaxed))
                 continue;
             sounded = true;
             // A dry ring with the decoder done means the song's last frame went out.
-            const bool finished = voice->DecodeFinished.load(std::memory_order_acquire);
-            if (!MixVoice(*voice, sum, block) && finished && voice->Ring.Readable() == 0)
-                voice->Ended.store(true, std::memory_order_release);
+            const bool finished = voice.DecodeFinished.load(std::memory_order_acquire);
+            const size_t got = MixVoice(voice, sum, block);
+            if (got == block || !finished || voice.Ring.Readable() != 0)
+                continue;
+            if (voice.Follower && voice.Follower->Primed.load(std::memory_order_acquire)) {
+                // The follower's first frame is the one right after the last
+                // of this voice, which the engine still holds.
+                std::shared_ptr<Voice> next = std::move(voice.Follower);
+                // Joined before Ended: whoever sees the end sees the hand-over.
+                next->Joined.store(true, std::memory_order_release);
+                voice.Ended.store(true, std::memory_order_release);
+                MixVoice(*next, sum + got * 2, block - got);
+                slot = std::move(next);
+            } else {
+                voice.Ended.store(true, std::memory_order_release);
+            }
         }
         for (size_t i = 0; i < block * 2; ++i)
             out[i] = Clip(sum[i]);

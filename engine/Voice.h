@@ -2,8 +2,9 @@
 // drains, the attributes the mixer applies, its levels and its position.
 //
 // Threads: the engine (caller) thread creates it and changes Paused, Volume,
-// Pan and SeekRequest; the decoder thread owns Source and fills Ring; the
-// output thread reads Ring and updates FramesPlayed, levels and Ended.
+// Pan and SeekRequest; the decoder thread owns Source, fills Ring and sets
+// Primed; the output thread reads Ring and updates FramesPlayed, levels,
+// Ended and Joined. Follower changes hands under the output's lock only.
 #pragma once
 
 #include <atomic>
@@ -46,15 +47,24 @@ public:
     std::atomic<bool> Paused{false};
     std::atomic<bool> DecodeFinished{false};  // decoder delivered its last frame (or failed)
     std::atomic<bool> Ended{false};           // output sent the last frame
+    // The first ringful is decoded (or the whole song): as a follower it may start.
+    std::atomic<bool> Primed{false};
+    // Started by the mixer right after its leader's last frame.
+    std::atomic<bool> Joined{false};
     std::atomic<float> Volume;
     std::atomic<float> Pan;
     std::atomic<int64_t> SeekRequest{NoSeek};  // byte position asked by the caller
     std::atomic<uint64_t> BaseBytes;           // position where FramesPlayed began
     std::atomic<uint64_t> FramesPlayed{0};     // output frames sent since BaseBytes
 
+    // The voice that starts at the frame after this one's last, once it is
+    // primed; the mixer then puts it in this one's place.
+    std::shared_ptr<Voice> Follower;
+
     // Decoder thread only.
     std::unique_ptr<Decoder> Source;
     bool SourceTried = false;
+    bool SourceOpened = false;
     std::vector<int16_t> Pending;  // decoded frames not yet in Ring
     size_t PendingFrom = 0;        // first pending sample not yet written
 

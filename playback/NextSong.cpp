@@ -8,6 +8,7 @@
 
 #include "core/GlobalState.h"
 #include "engine/Engine.h"
+#include "playback/NextSongAhead.h"
 #include "playback/PlaybackControl.h"
 
 void CheckSongEnd(GlobalState& state, SongList& playlist)
@@ -26,6 +27,8 @@ void CheckSongEnd(GlobalState& state, SongList& playlist)
     // at the next tick after its errors were shown.
     if (BASS_ChannelIsActive(record->Stream) == BASS_ACTIVE_STOPPED && record->StartPending == 0)
         PlayNextInOrder(state, playlist);
+    else
+        PrepareNextInOrder(playlist, *record);
 }
 
 void PlayNextInOrder(GlobalState& state, SongList& playlist)
