@@ -2,6 +2,7 @@
 // stereo 16-bit frames from the Mixer on its own schedule.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 class AudioOutput {
@@ -15,8 +16,16 @@ public:
     virtual void Lock() = 0;
     virtual void Unlock() = 0;
     // With nothing sounding the device may stop pulling frames, so an idle
-    // player does not wake up for silence.
+    // player does not wake up for silence. Engine thread.
     virtual void SetIdle(bool idle) = 0;
+    // Lets the device go once it has been idle for a while, so that the
+    // last frames it took are heard first; returns how long until then, or
+    // the longest wait when there is nothing to wait for. Decoder thread,
+    // while no voice sounds, never with the output's lock held.
+    virtual std::chrono::milliseconds LetGoOfIdleDevice()
+    {
+        return std::chrono::milliseconds::max();
+    }
 };
 
 // Holds an output's lock for a scope.

@@ -128,9 +128,10 @@ void DecoderThread::Carry(Request& request)
 
 std::chrono::milliseconds DecoderThread::TopUp()
 {
-    // Nothing sounding: rest until a voice arrives instead of polling.
+    // Nothing sounding: rest until a voice arrives instead of polling, once
+    // the output has let its device go.
     if (voices_.empty())
-        return Worker<Request>::Forever;
+        return output_.LetGoOfIdleDevice();
     bool worked = false;
     for (const std::shared_ptr<Voice>& voice : voices_)
         worked |= Service(*voice);

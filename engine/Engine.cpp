@@ -85,8 +85,10 @@ void ReleaseVoice(EngineState& state, DWORD handle, Stream& stream)
 // its ended leader included.
 void LetGoIfSilent(EngineState& state)
 {
-    if (state.sounding.empty() && !state.handover.Joined())
+    if (state.sounding.empty() && !state.handover.Joined()) {
         state.output->SetIdle(true);
+        state.decoders->Kick();  // it lets the device go when the time comes
+    }
 }
 
 void DropHandover(EngineState& state)

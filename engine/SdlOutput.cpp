@@ -56,12 +56,15 @@ uint32_t SdlOutput::OpenDevice(uint16_t samples, uint16_t* obtainedSamples)
 
 void SdlOutput::SetIdle(bool idle)
 {
-    // SDL's device thread keeps waking up for silence even while paused, so
-    // an idle player lets the device go and takes it again for the next song.
-    if (idle && device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
-    } else if (!idle && device_ == 0) {
+    std::lock_guard lock(deviceLock_);
+    if (idle) {
+        if (!idle_)
+            idleSince_ = std::chrono::steady_clock::now();
+        idle_ = true;
+        return;
+    }
+    idle_ = false;
+    if (device_ == 0) {
         uint16_t samples = 0;
         device_ = OpenDevice(PlaySamples, &samples);
         if (device_ != 0) {
@@ -69,6 +72,22 @@ void SdlOutput::SetIdle(bool idle)
             SDL_PauseAudioDevice(device_, 0);
         }
     }
+}
+
+std::chrono::milliseconds SdlOutput::LetGoOfIdleDevice()
+{
+    // SDL's device thread keeps waking up for silence even while paused, so
+    // an idle player lets the device go and takes it again for the next song.
+    std::lock_guard lock(deviceLock_);
+    if (!idle_ || device_ == 0)
+        return std::chrono::milliseconds::max();
+    const auto left = idleSince_ + IdleGrace - std::chrono::steady_clock::now();
+    if (left > std::chrono::steady_clock::duration::zero())
+        return std::chrono::ceil<std::chrono::milliseconds>(left);
+    // Closing waits for the callback to finish, which takes mixLock_ only.
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    return std::chrono::milliseconds::max();
 }
 
 // Our own lock rather than SDL's: the device comes and goes with SetIdle,

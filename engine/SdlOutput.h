@@ -2,6 +2,7 @@
 // or SDL_AUDIODRIVER's choice such as dummy or disk), stereo 16-bit.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 
@@ -25,12 +26,16 @@ public:
     void Lock() override;
     void Unlock() override;
     void SetIdle(bool idle) override;
+    std::chrono::milliseconds LetGoOfIdleDevice() override;
 
 private:
     // 46 ms per callback at 44.1 kHz while playing: few wake-ups, and volume
     // still acts at once to the ear. The start-up check's device never plays.
     static constexpr uint16_t PlaySamples = 2048;
     static constexpr uint16_t CheckSamples = 128;
+    // How long an idle device stays open: longer than any sound server
+    // keeps queued, and songs that follow one another by hand find it open.
+    static constexpr std::chrono::milliseconds IdleGrace{2000};
 
     static void Callback(void* output, uint8_t* stream, int length);
     // The default device with buffers of `samples` frames, paused; 0 when
@@ -40,6 +45,11 @@ private:
     Mixer* mixer_ = nullptr;
     std::mutex mixLock_;
 
+    // The device comes and goes on the engine thread and, once idle long
+    // enough, on the decoder thread; never taken with mixLock_ held.
+    std::mutex deviceLock_;
+    bool idle_ = true;
+    std::chrono::steady_clock::time_point idleSince_;
     uint32_t device_ = 0;
     bool subsystemStarted_ = false;
     uint32_t rate_ = 0;

@@ -1,5 +1,6 @@
 // Engine start and stop over the real SDL2 output (dummy and disk drivers)
 // and the codes of calls made in the wrong state.
+#include <dirent.h>
 #include <poll.h>
 
 #include <atomic>
@@ -179,6 +180,57 @@ TEST(EngineSetupTest, TheSoundNoticeFollowsWhatTheOutputPlays)
     EngineTakeSound();
     EXPECT_FALSE(readable(200));
     EXPECT_FALSE(EngineTakeSound());
+    EXPECT_TRUE(BASS_Free());
+}
+
+// Whether SDL's playback thread, which lives as long as its device is open, runs.
+bool AudioDeviceOpen()
+{
+    bool found = false;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* task = readdir(tasks)) {
+            const std::string name =
+                ReadFile(std::string("/proc/self/task/") + task->d_name + "/comm");
+            found |= name.rfind("SDLAudioP", 0) == 0;
+        }
+        closedir(tasks);
+    }
+    return found;
+}
+
+// Whether the device is (open) or is not (!open) within ten seconds; the
+// thread names itself once it runs.
+bool DeviceComesTo(bool open)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (AudioDeviceOpen() == open)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The device stays open past a song's end, so that its last frames are heard
+// and a song that follows finds it, and is let go once it has been idle for
+// a while: an idle player does not wake up for silence.
+TEST(EngineSetupTest, AnIdleDeviceIsLetGoAWhileAfterTheSound)
+{
+    TempFolder folder;
+    WriteWavFile(folder / "song.wav", 44100, 2, 0.2);
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
+    EXPECT_FALSE(AudioDeviceOpen()) << "the start-up check's device is closed again";
+    const HSTREAM stream = BASS_StreamCreateFile(0, (folder / "song.wav").c_str(), 0, 0, 0);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
+    ASSERT_TRUE(DeviceComesTo(true));
+    ASSERT_TRUE(WaitUntilStopped(stream, 10));
+    const auto ended = std::chrono::steady_clock::now();
+    EXPECT_TRUE(AudioDeviceOpen()) << "let go at once";
+    EXPECT_TRUE(DeviceComesTo(false)) << "still open ten seconds after the end";
+    EXPECT_GE(std::chrono::steady_clock::now() - ended, std::chrono::milliseconds(500));
+    // And taken again for the next song.
+    ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
+    EXPECT_TRUE(DeviceComesTo(true));
     EXPECT_TRUE(BASS_Free());
 }
 
