@@ -47,6 +47,10 @@ int Decoder::Open(const std::string& path, uint32_t outputRate)
                                                 raw->streams[streamIndex_]->codecpar) < 0)
         return BASS_ERROR_FILEFORM;
     codec_->thread_count = 1;
+    // No trimming of our own: libavcodec drops the encoder delay and padding
+    // the container reports (an MP3's LAME/Info tag, Ogg granule positions,
+    // Opus pre-skip) unless told to leave it to us, so the frames it gives
+    // are the song's own and two songs join at their true ends.
     if (FFmpeg()->avcodec_open2(codec_.get(), codec, nullptr) < 0 || codec_->sample_rate <= 0)
         return BASS_ERROR_FILEFORM;
     return BASS_OK;
