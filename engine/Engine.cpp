@@ -321,8 +321,7 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
     auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0;
-    if (restart && state.handover.Brings(handle) &&
-        state.handover.Joined()) {
+    if (restart && state.handover.Brings(handle) && state.handover.Joined()) {
         // Sounding since its leader's last frame: it goes on from there.
         std::shared_ptr<Voice> voice = state.handover.Adopt();
         if (stream->Sound)
@@ -331,9 +330,10 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
         stream->PositionBytes = 0;
         stream->AtEnd = false;
         state.sounding.push_back(handle);
+        state.output->SetIdle(false);  // open all along; it stays so
         return Succeed<BOOL>(1);
     }
-    DropHandover(state);
+    DropHandover(state);  // any other play: the prepared song will not follow
     if (stream->Sound && !restart) {
         stream->Sound->Paused.store(false, std::memory_order_release);
         return Succeed<BOOL>(1);
@@ -478,14 +478,14 @@ BOOL EngineFollowWith(DWORD playing, DWORD next)
         leader->SeekRequest.load(std::memory_order_acquire) != NoSeek)
         return Fail<BOOL>(BASS_ERROR_NOPLAY, 0);
     // The length is the probe's; a decoder that has reached the end knows better.
-    const auto leadBytes = static_cast<uint64_t>(FollowLeadSeconds * stream->SampleRate) *
-                           stream->BytesPerFrame();
+    const auto leadBytes =
+        static_cast<uint64_t>(FollowLeadSeconds * stream->SampleRate) * stream->BytesPerFrame();
     if (stream->LengthBytes - leader->PositionBytes() > leadBytes &&
         !leader->DecodeFinished.load(std::memory_order_acquire))
         return Fail<BOOL>(BASS_ERROR_NOTAVAIL, 0);
-    auto follower = std::make_shared<Voice>(
-        following->Path, following->SampleRate, following->BytesPerFrame(),
-        following->LengthBytes, 0, state.output->Rate(), stream->Volume, stream->Pan);
+    auto follower = std::make_shared<Voice>(following->Path, following->SampleRate,
+                                            following->BytesPerFrame(), following->LengthBytes, 0,
+                                            state.output->Rate(), stream->Volume, stream->Pan);
     state.handover.Prepare(playing, leader, next, std::move(follower), *state.output,
                            *state.decoders);
     return Succeed<BOOL>(1);
