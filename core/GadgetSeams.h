@@ -1,6 +1,6 @@
 // The gadgets the layers below the window show things in, each through a
-// seam the window fills in when it builds the gadget (ui/MainWindow) and
-// tests fill with widgets of their own. A seam left null is skipped.
+// seam: the window fills it in as it builds the gadget, tests fill it with
+// widgets of their own. A seam left null is skipped.
 #pragma once
 
 #include "core/LevelDisplay.h"
