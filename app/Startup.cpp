@@ -37,6 +37,7 @@
 #include "ui/QtDialogs.h"
 #include "ui/SongListView.h"
 #include "ui/SplashWindow.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void ShowEngineError(GlobalState& state)
                            QString::fromStdString(AudioErrorText(BASS_ErrorGetCode())));
 }
 
-void Shutdown(GlobalState& state)
+void Shutdown(WindowState& state)
 {
     if (state.LibraryList.Size() > 0) {
         state.LibraryList.Clear();
@@ -89,7 +90,7 @@ void Shutdown(GlobalState& state)
 int RunTornalux()
 {
     SetUpSqlite();
-    GlobalState state;  // cleared: every value 0
+    WindowState state;  // cleared: every value 0
     // The command line is not read; Qt gets only the program name.
     int argc = 1;
     char name[] = "tornalux";
