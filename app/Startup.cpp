@@ -4,6 +4,7 @@
 // Any path out ends the process with exit code 0.
 #include "app/Startup.h"
 
+#include <malloc.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -173,6 +174,9 @@ int RunTornalux()
     CreateDatabase(state);
     LoadLibrary(state, state.LibraryList, *state.Gadgets.LibraryView, prefetch.get());
     prefetch.reset();
+    // The read-ahead's probes were freed in among the song records that
+    // stay: their pages go back to the system instead of staying resident.
+    malloc_trim(0);
 
     // The desktop's media widget and keys; without a session bus the program
     // simply has none.
