@@ -3,14 +3,15 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include "core/GlobalState.h"
+#include "core/GadgetNumbers.h"
 #include "playback/TimerTick.h"
 #include "store/DatabaseSlot.h"
 #include "ui/GadgetCommands.h"
 #include "ui/HandleDrop.h"
 #include "ui/MenuCommands.h"
+#include "ui/WindowState.h"
 
-void DispatchEvent(GlobalState& state, const Event& event)
+void DispatchEvent(WindowState& state, const Event& event)
 {
     // Any event but the tick's own may change what the tick shows: a
     // resting tick wakes before the handlers run, so its next run (10 ms
@@ -34,7 +35,7 @@ void DispatchEvent(GlobalState& state, const Event& event)
     }
 }
 
-void RunMainLoop(GlobalState& state)
+void RunMainLoop(WindowState& state)
 {
     for (;;) {
         if (state.Queue.TerminationRequested())

@@ -4,6 +4,7 @@
 // Any path out ends the process with exit code 0.
 #include "app/Startup.h"
 
+#include <malloc.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,7 @@
 #include "ui/QtDialogs.h"
 #include "ui/SongListView.h"
 #include "ui/SplashWindow.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ void ShowEngineError(GlobalState& state)
                            QString::fromStdString(AudioErrorText(BASS_ErrorGetCode())));
 }
 
-void Shutdown(GlobalState& state)
+void Shutdown(WindowState& state)
 {
     if (state.LibraryList.Size() > 0) {
         state.LibraryList.Clear();
@@ -89,7 +91,7 @@ void Shutdown(GlobalState& state)
 int RunTornalux()
 {
     SetUpSqlite();
-    GlobalState state;  // cleared: every value 0
+    WindowState state;  // cleared: every value 0
     // The command line is not read; Qt gets only the program name.
     int argc = 1;
     char name[] = "tornalux";
@@ -172,6 +174,9 @@ int RunTornalux()
     CreateDatabase(state);
     LoadLibrary(state, state.LibraryList, *state.Gadgets.LibraryView, prefetch.get());
     prefetch.reset();
+    // The read-ahead's probes were freed in among the song records that
+    // stay: their pages go back to the system instead of staying resident.
+    malloc_trim(0);
 
     // The desktop's media widget and keys; without a session bus the program
     // simply has none.

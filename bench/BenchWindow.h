@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/GlobalState.h"
 #include "core/SongList.h"
 #include "engine/Engine.h"
 #include "store/DataFolder.h"
@@ -20,11 +19,12 @@
 #include "ui/ListRows.h"
 #include "ui/MainWindow.h"
 #include "ui/SongListView.h"
+#include "ui/WindowState.h"
 
 // Starts the engine on its output and builds the window as start-up does.
 // Needs the QApplication and the state's start values and dialogs; exits
 // when the engine does not start.
-inline std::unique_ptr<MainWindow> OpenBenchWindow(GlobalState& state)
+inline std::unique_ptr<MainWindow> OpenBenchWindow(WindowState& state)
 {
     if (!BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
         std::fprintf(stderr, "engine did not start: %d\n", BASS_ErrorGetCode());
@@ -44,7 +44,7 @@ inline std::unique_ptr<MainWindow> OpenBenchWindow(GlobalState& state)
 // view, and stores them in one transaction through a connection of the
 // bench's own: far faster than the program's imports, which are not what
 // is measured here. Leaves the program's connection closed.
-inline void PreloadLibrary(GlobalState& state, int count, void (*fill)(SongRecord& song, int i))
+inline void PreloadLibrary(WindowState& state, int count, void (*fill)(SongRecord& song, int i))
 {
     SongList& list = state.LibraryList;
     for (int i = 0; i < count; ++i) {

@@ -24,13 +24,13 @@
 #include "app/HeadlessDialogs.h"
 #include "bench/BenchWindow.h"
 #include "bench/ProcessFigures.h"
-#include "core/GlobalState.h"
 #include "engine/Engine.h"
-#include "store/InsertBatch.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
+#include "store/InsertBatch.h"
 #include "store/MusicTable.h"
 #include "ui/SongListView.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void FillPreloaded(SongRecord& song, int i)
 
 // Drops `folder` on the library view as a file manager would and dispatches
 // the event the window queues for it.
-double DropAndImport(GlobalState& state, const QString& folder, PaintWatch& watch)
+double DropAndImport(WindowState& state, const QString& folder, PaintWatch& watch)
 {
     SongListView* view = state.Gadgets.LibraryView;
     QMimeData data;
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     const int preload = argc > 2 ? std::atoi(argv[2]) : 0;
 
     QApplication application(argc, argv);
-    GlobalState state;
+    WindowState state;
     state.SetStartValues();
     PrintingDialogs dialogs;
     state.Dialogs = &dialogs;

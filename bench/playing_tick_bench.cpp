@@ -15,11 +15,14 @@
 #include <string>
 
 #include "app/Dispatcher.h"
-#include "core/GlobalState.h"
+#include "core/GadgetNumbers.h"
 #include "engine/Engine.h"
 #include "playback/PlaybackControl.h"
+#include "ui/LabelLine.h"
 #include "ui/LevelMeter.h"
+#include "ui/SliderPosition.h"
 #include "ui/SongListView.h"
+#include "ui/WindowState.h"
 
 int main(int argc, char** argv)
 {
@@ -37,7 +40,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    GlobalState state;
+    WindowState state;
     state.SetStartValues();
     QWidget window;
     window.setFixedSize(890, 550);
@@ -56,6 +59,13 @@ int main(int argc, char** argv)
         gadgets.RightLevelMeter = new LevelMeter(&window);
         gadgets.RightLevelMeter->setGeometry(25, 59, 15, 320);
     }
+    GadgetSeams& seams = state.Seams;
+    seams.PlaylistView = gadgets.PlaylistView;
+    seams.ActivityText = new LabelLine(gadgets.ActivityText);
+    seams.TimeText = new LabelLine(gadgets.TimeText);
+    seams.PositionBar = new SliderPosition(gadgets.PositionBar);
+    seams.LeftLevelMeter = gadgets.LeftLevelMeter;
+    seams.RightLevelMeter = gadgets.RightLevelMeter;
     window.show();
 
     const auto slash = path.rfind('/');

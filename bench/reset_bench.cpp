@@ -27,12 +27,13 @@
 #include "app/HeadlessDialogs.h"
 #include "bench/BenchWindow.h"
 #include "bench/ProcessFigures.h"
-#include "core/GlobalState.h"
+#include "core/GadgetNumbers.h"
 #include "engine/Engine.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
 #include "store/MusicTable.h"
 #include "ui/SongListView.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void FillPreloaded(SongRecord& song, int i)
     song.Genre = 80;
 }
 
-void Dispatch(GlobalState& state, int kind, int number)
+void Dispatch(WindowState& state, int kind, int number)
 {
     Event event;
     event.Kind = kind;
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
     const int deletes = argc > 2 ? std::atoi(argv[2]) : 20;
 
     QApplication application(argc, argv);
-    GlobalState state;
+    WindowState state;
     state.SetStartValues();
     CountingDialogs dialogs;
     state.Dialogs = &dialogs;

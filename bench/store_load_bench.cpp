@@ -30,6 +30,7 @@
 #include "store/InsertBatch.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
+#include "ui/LabelLine.h"
 #include "ui/SongListView.h"
 
 namespace {
@@ -153,7 +154,7 @@ int main(int argc, char** argv)
         baselineSeconds, count / baselineSeconds, baselineCpu);
 
     QLabel activity;
-    state.Gadgets.ActivityText = &activity;
+    state.Seams.ActivityText = new LabelLine(&activity);
     SongListView view;
     const long residentBefore = ResidentKiB();
     start = Clock::now();

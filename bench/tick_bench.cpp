@@ -12,12 +12,15 @@
 #include <string>
 
 #include "core/Event.h"
+#include "core/GadgetNumbers.h"
 #include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "engine/ManualOutput.h"
 #include "playback/PlaybackControl.h"
 #include "playback/TimerTick.h"
+#include "ui/LabelLine.h"
 #include "ui/LevelMeter.h"
+#include "ui/SliderPosition.h"
 
 namespace {
 
@@ -30,12 +33,12 @@ struct Player {
     Player()
     {
         state.SetStartValues();
-        Gadgets& gadgets = state.Gadgets;
-        gadgets.ActivityText = new QLabel(&window);
-        gadgets.TimeText = new QLabel(&window);
-        gadgets.PositionBar = new QSlider(Qt::Horizontal, &window);
-        gadgets.LeftLevelMeter = new LevelMeter(&window);
-        gadgets.RightLevelMeter = new LevelMeter(&window);
+        GadgetSeams& seams = state.Seams;
+        seams.ActivityText = new LabelLine(new QLabel(&window));
+        seams.TimeText = new LabelLine(new QLabel(&window));
+        seams.PositionBar = new SliderPosition(new QSlider(Qt::Horizontal, &window));
+        seams.LeftLevelMeter = new LevelMeter(&window);
+        seams.RightLevelMeter = new LevelMeter(&window);
     }
 
     void StartSong()

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class QWidget;
+class QObject;
 
 class Dialogs {
 public:
@@ -14,7 +14,8 @@ public:
     virtual void ShowMessage(const QString& title, const QString& text) = 0;
     // A modal input box; the empty text when cancelled.
     virtual QString AskText(const QString& title, const QString& prompt) = 0;
-    // A text drag with the copy action, started from `source`; returns when
-    // the user drops or cancels (the drop arrives later as an event).
-    virtual void BeginTextDrag(QWidget* source, const QString& text) = 0;
+    // A text drag with the copy action, started from `source` (the view the
+    // row is dragged out of); returns when the user drops or cancels (the
+    // drop arrives later as an event).
+    virtual void BeginTextDrag(QObject* source, const QString& text) = 0;
 };

@@ -15,7 +15,7 @@
 #include <QString>
 
 #include "core/EventQueue.h"
-#include "core/Gadgets.h"
+#include "core/GadgetSeams.h"
 #include "core/SongList.h"
 #include "core/TickSwitch.h"
 #include "engine/Engine.h"
@@ -43,7 +43,9 @@ struct GlobalState {
     SongList Playlist;
     BASS_INFO EngineInfo;
 
-    ::Gadgets Gadgets;
+    // The gadgets the operations show things in; the window keeps its
+    // widgets to itself (ui/WindowState.h).
+    GadgetSeams Seams;
     ::Dialogs* Dialogs = nullptr;
     EventQueue Queue;
     // Runs the tick timer while the display can change (core/TickSwitch.h).

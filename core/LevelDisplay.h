@@ -1,4 +1,5 @@
-// An output level meter as the playback drives it (ui/LevelMeter draws it).
+// An output level meter as the playback drives it (the window's meters
+// draw it).
 #pragma once
 
 #include <QColor>

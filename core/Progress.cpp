@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QLabel>
 
 #include "core/GlobalState.h"
 
@@ -31,8 +30,8 @@ void ShowProgress(GlobalState& state, const QString& text,
 {
     if (state.ProgressTextDeferrals > 0) {
         state.PendingActivityText = text;
-    } else if (state.Gadgets.ActivityText != nullptr) {
-        state.Gadgets.ActivityText->setText(text);
+    } else if (state.Seams.ActivityText != nullptr) {
+        state.Seams.ActivityText->SetText(text);
     }
     PollOnce(state, beforeServing);
 }
@@ -41,8 +40,8 @@ void ShowPendingProgressText(GlobalState& state)
 {
     if (!state.PendingActivityText)
         return;
-    if (state.Gadgets.ActivityText != nullptr)
-        state.Gadgets.ActivityText->setText(*state.PendingActivityText);
+    if (state.Seams.ActivityText != nullptr)
+        state.Seams.ActivityText->SetText(*state.PendingActivityText);
     state.PendingActivityText.reset();
 }
 

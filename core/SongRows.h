@@ -1,7 +1,7 @@
-// A list view as the Parts below the window use it: the library load and
+// A list view as the layers below the window use it: the library load and
 // AddSong write a song's row, the next-song choice brings the playing row
-// into view. The list views (ui/SongListView) implement it; everything else
-// about a view is the window's business.
+// into view. The window's list views implement it; everything else about a
+// view is the window's business.
 #pragma once
 
 #include <cstdint>

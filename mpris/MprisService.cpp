@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "core/Event.h"
-#include "core/Gadgets.h"
+#include "core/GadgetNumbers.h"
 #include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "mpris/MprisPlayerAdaptor.h"

@@ -41,7 +41,7 @@ void PlayNextInOrder(GlobalState& state, SongList& playlist)
     state.PlayingIndex = index;
     record->StartPending = 1;
     PlaySong(state, *record);
-    if (SongRows* view = state.Gadgets.PlaylistView.Seam())
+    if (SongRows* view = state.Seams.PlaylistView)
         view->ScrollRowToTopAndSelect(index);
     state.PlayerState = Playing;
 }

@@ -2,8 +2,6 @@
 // hand-over. Only PlaySong reports engine failures; the rest is fire and forget.
 #include "playback/PlaybackControl.h"
 
-#include <QLabel>
-
 #include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "playback/AudioErrorText.h"
@@ -22,8 +20,8 @@ void ReportEngineError(GlobalState& state, int code)
 
 void ClearTimeText(GlobalState& state)
 {
-    if (state.Gadgets.TimeText != nullptr)
-        state.Gadgets.TimeText->setText(QString());
+    if (state.Seams.TimeText != nullptr)
+        state.Seams.TimeText->SetText(QString());
 }
 
 float VolumeValue(const GlobalState& state)
@@ -104,9 +102,9 @@ void StopSong(GlobalState& state, SongRecord& record)
     ClearTimeText(state);
     record.StartPending = 0;
     state.PlayingIndex = -1;
-    if (LevelDisplay* meter = state.Gadgets.LeftLevelMeter.Seam())
+    if (LevelDisplay* meter = state.Seams.LeftLevelMeter)
         meter->SetValue(0);
-    if (LevelDisplay* meter = state.Gadgets.RightLevelMeter.Seam())
+    if (LevelDisplay* meter = state.Seams.RightLevelMeter)
         meter->SetValue(0);
 }
 

@@ -1,7 +1,7 @@
 #include "playback/PlayerCommands.h"
 
 #include "core/Event.h"
-#include "core/Gadgets.h"
+#include "core/GadgetNumbers.h"
 #include "core/GlobalState.h"
 
 namespace {

@@ -11,10 +11,8 @@
 #include <memory>
 #include <string>
 
-#include <QLabel>
-#include <QSlider>
-
 #include "core/Event.h"
+#include "core/GadgetNumbers.h"
 #include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "playback/NextSong.h"
@@ -26,10 +24,10 @@ namespace {
 constexpr DWORD NoLevel = 0xFFFFFFFF;
 constexpr int LevelLimit = 32768;
 
-void ShowText(QLabel* label, const QString& text)
+void ShowText(TextLine* line, const QString& text)
 {
-    if (label != nullptr && label->text() != text)
-        label->setText(text);
+    if (line != nullptr && line->Text() != text)
+        line->SetText(text);
 }
 
 void ShowLevel(LevelDisplay* meter, int level)
@@ -49,14 +47,14 @@ void ShowPlayingSong(GlobalState& state, SongRecord& record)
     const QWORD bytes = BASS_ChannelGetPosition(record.Stream, BASS_POS_BYTE);
     record.PositionSeconds = RoundToWholeSeconds(BASS_ChannelBytes2Seconds(record.Stream, bytes));
 
-    // QSlider leaves an unchanged range or value alone (no signal, no repaint).
-    if (QSlider* bar = state.Gadgets.PositionBar) {
-        bar->setMaximum(record.LengthSeconds);
-        bar->setValue(record.PositionSeconds);
+    // The bar leaves an unchanged range or value alone (no repaint).
+    if (PositionDisplay* bar = state.Seams.PositionBar) {
+        bar->SetMaximum(record.LengthSeconds);
+        bar->SetValue(record.PositionSeconds);
     }
     UpdateLevelMeters(state, record.Stream);
-    ShowText(state.Gadgets.ActivityText, texts.Activity(record.FileName));
-    ShowText(state.Gadgets.TimeText, texts.PlayTime(record.PositionSeconds, record.LengthSeconds));
+    ShowText(state.Seams.ActivityText, texts.Activity(record.FileName));
+    ShowText(state.Seams.TimeText, texts.PlayTime(record.PositionSeconds, record.LengthSeconds));
 }
 
 // What has to bring the next tick, as long as no other event comes.
@@ -104,13 +102,13 @@ void TimerTick(GlobalState& state, const Event& event)
 
     switch (state.PlayerState) {
     case NoSongLoaded:
-        ShowText(state.Gadgets.ActivityText, QStringLiteral("Song: No Information"));
+        ShowText(state.Seams.ActivityText, QStringLiteral("Song: No Information"));
         break;
     case Stopped:
-        ShowText(state.Gadgets.ActivityText, QStringLiteral("Song: Stop"));
+        ShowText(state.Seams.ActivityText, QStringLiteral("Song: Stop"));
         break;
     case Paused:
-        ShowText(state.Gadgets.ActivityText, QStringLiteral("Song: Pause"));
+        ShowText(state.Seams.ActivityText, QStringLiteral("Song: Pause"));
         break;
     case Playing:
         // Checked again: the end check may not have run, and the cursor may
@@ -146,8 +144,8 @@ void UpdateLevelMeters(GlobalState& state, unsigned int stream)
         return;
     const int left = std::min(static_cast<int>(level & 0xFFFF), LevelLimit);
     const int right = std::min(static_cast<int>(level >> 16), LevelLimit);
-    ShowLevel(state.Gadgets.LeftLevelMeter.Seam(), left);
-    ShowLevel(state.Gadgets.RightLevelMeter.Seam(), right);
+    ShowLevel(state.Seams.LeftLevelMeter, left);
+    ShowLevel(state.Seams.RightLevelMeter, right);
 }
 
 QColor LevelColor(int level)

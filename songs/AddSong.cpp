@@ -113,7 +113,7 @@ void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
 
 void AddLibrarySongToPlaylist(GlobalState& state, int32_t row)
 {
-    SongRows* playlistView = state.Gadgets.PlaylistView.Seam();
+    SongRows* playlistView = state.Seams.PlaylistView;
     const SongRecord* song = state.LibraryList.Select(row);
     if (song == nullptr || playlistView == nullptr)
         return;

@@ -21,7 +21,7 @@
 void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& list,
                 const std::string& extensions)
 {
-    if (state.Gadgets.LibraryView == nullptr)
+    if (state.Seams.LibraryView == nullptr)
         return;
     ScanIndex index(list);
     const std::vector<std::string> items = SplitExtensions(extensions);
@@ -42,7 +42,7 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
             return;
         }
         AddSong(state, list, file.Folder, file.Name, FileExtension(file.Name),
-                *state.Gadgets.LibraryView.Seam(), 0, &batch, true, walker.UsableProbe(file));
+                *state.Seams.LibraryView, 0, &batch, true, walker.UsableProbe(file));
     };
     while (const std::optional<SongFileWalker::SongFile> file = walker.Next())
         handle(*file);

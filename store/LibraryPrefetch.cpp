@@ -116,8 +116,7 @@ std::optional<ProbeResult> LibraryPrefetch::Take(std::size_t row, const std::str
         if (!held_)
             return std::nullopt;
     }
-    if (held_->Number != row || !held_->Probed.Probed ||
-        !StillAsStamped(fullPath, held_->Probed.Stamp))
+    if (held_->Number != row || !held_->Probed.Probed)
         return std::nullopt;
     return held_->Probed.Result;
 }

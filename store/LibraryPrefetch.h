@@ -2,8 +2,11 @@
 // Music rows and the probe of every song file, started before the splash
 // shows so that its one-second wait is not lost. The load itself is
 // unchanged (same rows, same order, same rules and messages); it only takes
-// each song's probe from here instead of reading the file again, and only
-// while a stat() finds the file still the one that was probed.
+// each song's probe from here instead of reading the file again. The probes
+// are the start's own: a file changed while the splash shows is shown as it
+// was when the program started, as if the load had read it a second
+// earlier (a stat() per song to find out doubled the time from the splash
+// to the window at 100,000 songs).
 //
 // The threads read the table once, then probe its songs in table order at
 // a lower priority than the thread that shows the windows; the load asks
@@ -24,8 +27,9 @@ class LibraryPrefetch {
 public:
     static constexpr unsigned DefaultThreads = 4;
     // How many probed rows the threads may keep ahead of the load: the
-    // whole of a large library, read while the splash shows.
-    static constexpr std::size_t Ahead = 65536;
+    // whole of any library the splash can read (a million rows take about
+    // 230 MB), so that the load finds every row probed.
+    static constexpr std::size_t Ahead = std::size_t{1} << 20;
 
     // Starts reading the table of the database file at `databasePath` (read
     // only; nothing is read when it is missing or not a library) and probing
@@ -49,9 +53,9 @@ public:
     void WaitUntilProbed();
 
     // The probe of the song in table row `row` (from 0, asked in rising
-    // order), when that row named `fullPath`, a thread has probed it and the
-    // file is still as it was then; nothing otherwise, and the caller probes
-    // the file itself. From one thread only.
+    // order), when that row named `fullPath` and a thread has probed it;
+    // nothing otherwise, and the caller probes the file itself. From one
+    // thread only.
     std::optional<ProbeResult> Take(std::size_t row, const std::string& fullPath);
 
 private:

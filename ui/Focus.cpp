@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
-#include "core/GlobalState.h"
 #include "ui/MainWindow.h"
+#include "ui/WindowState.h"
 
-bool HasFocus(const GlobalState& state, const QWidget* gadget)
+bool HasFocus(const WindowState& state, const QWidget* gadget)
 {
     if (gadget == nullptr || state.Gadgets.Window == nullptr)
         return false;

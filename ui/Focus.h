@@ -3,6 +3,6 @@
 #pragma once
 
 class QWidget;
-struct GlobalState;
+struct WindowState;
 
-bool HasFocus(const GlobalState& state, const QWidget* gadget);
+bool HasFocus(const WindowState& state, const QWidget* gadget);

@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QSlider>
 
-#include "core/GlobalState.h"
+#include "core/GadgetNumbers.h"
 #include "playback/NextSong.h"
 #include "playback/PlaybackControl.h"
 #include "songs/AddSong.h"
@@ -15,6 +15,7 @@
 #include "ui/SearchAndInfo.h"
 #include "ui/SongListView.h"
 #include "ui/StatusTexts.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -23,13 +24,13 @@ const QString NoSongSelected = "No Song Selected.";
 const QString NoSongInList = "No Song in List";
 const QString NoSongIsPlaying = "No Song is Playing";
 
-bool PlaylistHasCurrent(GlobalState& state)
+bool PlaylistHasCurrent(WindowState& state)
 {
     return state.Playlist.Current() != nullptr;
 }
 
 // Plays the selected playlist row from its beginning, or says none is selected.
-void StartSelectedPlaylistSong(GlobalState& state)
+void StartSelectedPlaylistSong(WindowState& state)
 {
     const int row = SelectedRow(state, *state.Gadgets.PlaylistView);
     if (row == -1) {
@@ -46,14 +47,14 @@ void TakeBarValue(QAbstractSlider* bar, const Event& event)
         bar->setValue(*event.BarValue);
 }
 
-void SetStatusField(GlobalState& state, int field, const QString& text)
+void SetStatusField(WindowState& state, int field, const QString& text)
 {
     if (QLabel* label = state.Gadgets.StatusFields[static_cast<std::size_t>(field)])
         label->setText(text);
 }
 
 // Puts the selected library song on the playlist (not started).
-void LibraryDoubleClick(GlobalState& state)
+void LibraryDoubleClick(WindowState& state)
 {
     StopPlaylistSong(state);
     const int row = state.Gadgets.LibraryView->SelectedRowIndex();
@@ -65,7 +66,7 @@ void LibraryDoubleClick(GlobalState& state)
 }
 
 // Plays the selected playlist song from its beginning.
-void PlaylistDoubleClick(GlobalState& state)
+void PlaylistDoubleClick(WindowState& state)
 {
     if (!PlaylistHasCurrent(state)) {
         ShowMessage(state, NoSongInPlaylist);
@@ -75,7 +76,7 @@ void PlaylistDoubleClick(GlobalState& state)
     StartSelectedPlaylistSong(state);
 }
 
-void PlayButton(GlobalState& state)
+void PlayButton(WindowState& state)
 {
     if (state.PlayerState == Playing) {
         StopPlaylistSong(state);
@@ -89,7 +90,7 @@ void PlayButton(GlobalState& state)
     StartSelectedPlaylistSong(state);
 }
 
-void StopButton(GlobalState& state)
+void StopButton(WindowState& state)
 {
     if (!PlaylistHasCurrent(state)) {
         ShowMessage(state, NoSongInList);
@@ -105,7 +106,7 @@ void StopButton(GlobalState& state)
     }
 }
 
-void PauseButton(GlobalState& state)
+void PauseButton(WindowState& state)
 {
     if (state.Playlist.Size() == 0) {
         ShowMessage(state, NoSongInList);
@@ -120,7 +121,7 @@ void PauseButton(GlobalState& state)
         PauseOrResume(state, *current);
 }
 
-void SongInfoButton(GlobalState& state)
+void SongInfoButton(WindowState& state)
 {
     if (state.LibraryList.Size() == 0) {
         ShowMessage(state, "No Song Load");
@@ -139,7 +140,7 @@ void SongInfoButton(GlobalState& state)
 
 }  // namespace
 
-void HandleGadgetEvent(GlobalState& state, const Event& event)
+void HandleGadgetEvent(WindowState& state, const Event& event)
 {
     const Gadgets& gadgets = state.Gadgets;
     if (gadgets.LibraryView == nullptr || gadgets.PlaylistView == nullptr)

@@ -2,6 +2,6 @@
 #pragma once
 
 struct Event;
-struct GlobalState;
+struct WindowState;
 
-void HandleGadgetEvent(GlobalState& state, const Event& event);
+void HandleGadgetEvent(WindowState& state, const Event& event);

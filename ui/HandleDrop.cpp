@@ -9,7 +9,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Event.h"
-#include "core/GlobalState.h"
+#include "core/GadgetNumbers.h"
 #include "core/SongList.h"
 #include "playback/PlaybackControl.h"
 #include "songs/AddSong.h"
@@ -19,6 +19,7 @@
 #include "store/DatabaseSlot.h"
 #include "store/InsertBatch.h"
 #include "ui/SongListView.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ int64_t DroppedNumber(const std::string& text)
     return number;
 }
 
-void StartRowDrag(GlobalState& state)
+void StartRowDrag(WindowState& state)
 {
     SongListView* view = state.Gadgets.LibraryView;
     if (view == nullptr || state.Dialogs == nullptr)
@@ -52,7 +53,7 @@ void StartRowDrag(GlobalState& state)
         state.Dialogs->BeginTextDrag(view, QString::number(row));
 }
 
-void DropOnPlaylist(GlobalState& state, const std::string& text)
+void DropOnPlaylist(WindowState& state, const std::string& text)
 {
     if (state.Gadgets.PlaylistView == nullptr)
         return;
@@ -66,7 +67,7 @@ void DropOnPlaylist(GlobalState& state, const std::string& text)
     library.Select(remembered);
 }
 
-void DropOnLibrary(GlobalState& state, const std::string& text)
+void DropOnLibrary(WindowState& state, const std::string& text)
 {
     if (state.Gadgets.LibraryView == nullptr)
         return;
@@ -104,7 +105,7 @@ void DropOnLibrary(GlobalState& state, const std::string& text)
 
 }  // namespace
 
-void HandleDrop(GlobalState& state, const Event& event)
+void HandleDrop(WindowState& state, const Event& event)
 {
     if (event.Kind == GadgetEvent && event.Type == DragStart && event.Source == LibraryViewId) {
         StartRowDrag(state);

@@ -3,7 +3,7 @@
 #pragma once
 
 struct Event;
-struct GlobalState;
+struct WindowState;
 
 // Acts on DragStart gadget events from the library view and on drop events.
-void HandleDrop(GlobalState& state, const Event& event);
+void HandleDrop(WindowState& state, const Event& event);

@@ -16,16 +16,19 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-#include "core/GlobalState.h"
+#include "core/GadgetNumbers.h"
 #include "ui/AccessibleGadgets.h"
 #include "ui/FixedTextSize.h"
 #include "ui/ImageButton.h"
+#include "ui/LabelLine.h"
 #include "ui/LevelMeter.h"
 #include "ui/Pictures.h"
 #include "ui/ShortcutFilter.h"
+#include "ui/SliderPosition.h"
 #include "ui/SongListView.h"
 #include "ui/StatusTexts.h"
 #include "ui/TickTimer.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -243,7 +246,7 @@ LevelMeter* MakeLevelMeter(QWidget* parent, const char* objectName, int number,
 
 }  // namespace
 
-MainWindow::MainWindow(GlobalState& state, const QString& title)
+MainWindow::MainWindow(WindowState& state, const QString& title)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
@@ -284,6 +287,7 @@ bool MainWindow::BuildListViews()
     library->AddColumn("likes", 50);
     library->AcceptDrops(SongListView::DropKind::Files);
     state_.Gadgets.LibraryView = library;
+    state_.Seams.LibraryView = library;
 
     SongListView* playlist = MakeListView(client, queue, "PlaylistView", PlaylistViewId, "playlist",
                                           QRect(460, 79, 400, 310));
@@ -293,6 +297,7 @@ bool MainWindow::BuildListViews()
     playlist->AddColumn("likes", 50);
     playlist->AcceptDrops(SongListView::DropKind::Text);
     state_.Gadgets.PlaylistView = playlist;
+    state_.Seams.PlaylistView = playlist;
     return true;
 }
 
@@ -383,11 +388,14 @@ void MainWindow::BuildGadgets()
     connect(position, &QSlider::actionTriggered, this,
             [&queue](int) { PostGadgetEvent(queue, PositionBarId); });
     g.PositionBar = position;
+    state_.Seams.PositionBar = new SliderPosition(position);
 
     g.ActivityText = MakeText(client, "ActivityText", ActivityTextId, QString(), "activity text",
                               QRect(55, 390, 250, 15));
     g.TimeText =
         MakeText(client, "TimeText", TimeTextId, QString(), "time text", QRect(55, 410, 250, 15));
+    state_.Seams.ActivityText = new LabelLine(g.ActivityText);
+    state_.Seams.TimeText = new LabelLine(g.TimeText);
     g.ForwardButton = MakeTextButton(client, queue, "ForwardButton", ForwardButtonId, ">>",
                                      QRect(85, 450, 20, 20));
     g.BackButton =
@@ -402,6 +410,8 @@ void MainWindow::BuildGadgets()
                                       "left level meter", QRect(5, 59, 15, 320));
     g.RightLevelMeter = MakeLevelMeter(client, "RightLevelMeter", RightLevelMeterId,
                                        "right level meter", QRect(25, 59, 15, 320));
+    state_.Seams.LeftLevelMeter = g.LeftLevelMeter;
+    state_.Seams.RightLevelMeter = g.RightLevelMeter;
 
     // Reaches 20 pixels above the client area, where it is cut off, and lies
     // over PlaylistLabel; its transparent parts let the label show through.

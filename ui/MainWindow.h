@@ -6,15 +6,17 @@
 
 #include <QMainWindow>
 
-struct GlobalState;
+struct WindowState;
 class TickTimer;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // Created hidden, with the window title and the white background; fills
-    // state.Gadgets.Window.
-    MainWindow(GlobalState& state, const QString& title);
+    // state.Gadgets.Window. Each gadget goes into state.Gadgets as it is
+    // built and, where the layers below show something in it, into
+    // state.Seams too.
+    MainWindow(WindowState& state, const QString& title);
     ~MainWindow() override;
 
     void RegisterShortcuts();
@@ -34,6 +36,6 @@ protected:
 private:
     void SetTabOrder();
 
-    GlobalState& state_;
+    WindowState& state_;
     TickTimer* tickTimer_;
 };

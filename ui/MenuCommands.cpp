@@ -3,7 +3,7 @@
 // number space, so only the event's number counts.
 #include "ui/MenuCommands.h"
 
-#include "core/GlobalState.h"
+#include "core/GadgetNumbers.h"
 #include "core/ProductNames.h"
 #include "playback/PlaybackControl.h"
 #include "store/DatabaseSlot.h"
@@ -12,13 +12,14 @@
 #include "ui/Focus.h"
 #include "ui/ListRows.h"
 #include "ui/SongListView.h"
+#include "ui/WindowState.h"
 
 namespace {
 
 constexpr int ExtendedColumnWidth = 50;
 const char* const ExtendedColumns[] = {"genre", "year", "comment"};
 
-void DeleteKey(GlobalState& state)
+void DeleteKey(WindowState& state)
 {
     Gadgets& gadgets = state.Gadgets;
     if (HasFocus(state, gadgets.PlaylistView))
@@ -27,7 +28,7 @@ void DeleteKey(GlobalState& state)
         DeleteSelectedSong(state, state.LibraryList, *gadgets.LibraryView, true);
 }
 
-void ResetDatabase(GlobalState& state)
+void ResetDatabase(WindowState& state)
 {
     StopPlaylistSong(state);
     DeleteAllSongsAndTheirDatabaseRows(state, state.LibraryList, *state.Gadgets.LibraryView);
@@ -36,7 +37,7 @@ void ResetDatabase(GlobalState& state)
     CreateDatabase(state);
 }
 
-void SwitchExtendedView(GlobalState& state)
+void SwitchExtendedView(WindowState& state)
 {
     SongListView& library = *state.Gadgets.LibraryView;
     SongListView& playlist = *state.Gadgets.PlaylistView;
@@ -68,7 +69,7 @@ QString AboutText()
 
 }  // namespace
 
-void HandleMenuEvent(GlobalState& state, const Event& event)
+void HandleMenuEvent(WindowState& state, const Event& event)
 {
     if (state.Gadgets.LibraryView == nullptr || state.Gadgets.PlaylistView == nullptr)
         return;

@@ -2,6 +2,6 @@
 #pragma once
 
 struct Event;
-struct GlobalState;
+struct WindowState;
 
-void HandleMenuEvent(GlobalState& state, const Event& event);
+void HandleMenuEvent(WindowState& state, const Event& event);

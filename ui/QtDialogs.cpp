@@ -28,7 +28,7 @@ QString QtDialogs::AskText(const QString& title, const QString& prompt)
     return ok ? text : QString();
 }
 
-void QtDialogs::BeginTextDrag(QWidget* source, const QString& text)
+void QtDialogs::BeginTextDrag(QObject* source, const QString& text)
 {
     auto* drag = new QDrag(source);
     auto* data = new QMimeData;

@@ -8,5 +8,5 @@ class QtDialogs : public Dialogs {
 public:
     void ShowMessage(const QString& title, const QString& text) override;
     QString AskText(const QString& title, const QString& prompt) override;
-    void BeginTextDrag(QWidget* source, const QString& text) override;
+    void BeginTextDrag(QObject* source, const QString& text) override;
 };

@@ -3,7 +3,6 @@
 #include "ui/SearchAndInfo.h"
 
 #include "core/Dialogs.h"
-#include "core/GlobalState.h"
 #include "core/ProductNames.h"
 #include "core/SongList.h"
 #include "engine/Engine.h"
@@ -11,6 +10,7 @@
 #include "songs/TagText.h"
 #include "ui/ListRows.h"
 #include "ui/SongListView.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ QString SongInfoText(const SongRecord& song, const char* block)
 
 }  // namespace
 
-void SearchSongs(GlobalState& state)
+void SearchSongs(WindowState& state)
 {
     SongList& library = state.LibraryList;
     if (library.Size() == 0) {

@@ -4,7 +4,8 @@
 class SongList;
 class SongListView;
 struct GlobalState;
+struct WindowState;
 
-void SearchSongs(GlobalState& state);
+void SearchSongs(WindowState& state);
 // True when it showed a box (the information or an engine error).
 bool ShowSongInfo(GlobalState& state, SongList& list, SongListView& view);

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "core/Gadgets.h"
+#include "core/GadgetNumbers.h"
 #include "core/GlobalState.h"
 
 namespace {

@@ -17,7 +17,7 @@ class SongListView : public QTreeView, public SongRows {
 public:
     explicit SongListView(QWidget* parent = nullptr);
 
-    // SongRows, for the Parts below the window (ui/ListRows does the work).
+    // SongRows, for the layers below the window (ui/ListRows does the work).
     void AddSongRow(const SongRecord& song, int32_t position, bool extended,
                     bool numbered) override;
     void ScrollRowToTopAndSelect(int32_t row) override;

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "core/Gadgets.h"
+#include "core/GadgetNumbers.h"
 #include "ui/Pictures.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/Event.h"
 #include "core/EventQueue.h"
-#include "core/Gadgets.h"
+#include "core/GadgetNumbers.h"
 #include "engine/Engine.h"
 
 namespace {

@@ -15,9 +15,10 @@
 #include "app/Dispatcher.h"
 #include "app/TerminationSignals.h"
 #include "core/EventQueue.h"
-#include "core/GlobalState.h"
 #include "core/Progress.h"
 #include "tests/support/RecordingDialogs.h"
+#include "ui/LabelLine.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST(EventQueue, MergesAnEventEqualToTheLastWaitingOne)
 
 TEST(PollOnce, DiscardsOneWaitingEventAndDispatchesNothing)
 {
-    GlobalState state;
+    WindowState state;
     state.SetStartValues();
     state.Queue.Post(MakeEvent(CloseWindowEvent, 0));
     state.Queue.Post(MakeEvent(MenuEvent, 8));
@@ -79,7 +80,7 @@ TEST(PollOnce, DiscardsOneWaitingEventAndDispatchesNothing)
 // its rows) runs each time PollOnce lets Qt run, right before, and only then.
 TEST(PollOnce, RunsWhatMustComeFirstRightBeforeQtRuns)
 {
-    GlobalState state;
+    WindowState state;
     state.SetStartValues();
     bool qtRan = false;
     std::vector<bool> qtHadRun;  // at each run of the step
@@ -103,12 +104,12 @@ TEST(PollOnce, RunsWhatMustComeFirstRightBeforeQtRuns)
 // and each time to the text of the song handled last.
 TEST(ShowProgress, ADeferredTextShowsAtEachPaintBoxAndEnd)
 {
-    GlobalState state;
+    WindowState state;
     state.SetStartValues();
     QLabel activity;
     RecordingDialogs dialogs;
     dialogs.ActivityText = &activity;
-    state.Gadgets.ActivityText = &activity;
+    state.Seams.ActivityText = new LabelLine(&activity);
     state.Dialogs = &dialogs;
     ShowProgress(state, QStringLiteral("Add Song: before.mp3"));
     EXPECT_EQ(activity.text(), "Add Song: before.mp3");  // no operation defers: at once
@@ -136,7 +137,7 @@ TEST(ShowProgress, ADeferredTextShowsAtEachPaintBoxAndEnd)
 
 TEST(DispatchEvent, CloseRequestEndsTheLoopAndOtherKindsDoNot)
 {
-    GlobalState state;
+    WindowState state;
     state.SetStartValues();
     DispatchEvent(state, MakeEvent(13105, 0));  // a kind the program does not act on
     EXPECT_EQ(state.PlayerState, NoSongLoaded);
@@ -146,7 +147,7 @@ TEST(DispatchEvent, CloseRequestEndsTheLoopAndOtherKindsDoNot)
 
 TEST(MainLoop, EndsAfterTheEventThatSetsQuit)
 {
-    GlobalState state;
+    WindowState state;
     state.SetStartValues();
     state.Queue.Post(MakeEvent(CloseWindowEvent, 0));
     state.Queue.Post(MakeEvent(TimerEvent, 7));
@@ -157,7 +158,7 @@ TEST(MainLoop, EndsAfterTheEventThatSetsQuit)
 
 TEST(MainLoop, TerminationSignalOutlivesALongOperationsPollsAndEndsTheLoop)
 {
-    GlobalState state;
+    WindowState state;
     state.SetStartValues();
     TerminationSignals termination(state.Queue);
     ::raise(SIGTERM);
@@ -186,7 +187,7 @@ TEST(MainLoop, TerminationSignalOutlivesALongOperationsPollsAndEndsTheLoop)
 
 TEST(MainLoop, TerminationSignalWhileTheLoopWaitsIdleEndsItAtOnce)
 {
-    GlobalState state;
+    WindowState state;
     state.SetStartValues();
     TerminationSignals termination(state.Queue);
     // Nothing else wakes the wait: no tick, no window, a signal from
@@ -211,7 +212,7 @@ TEST(MainLoop, TerminationSignalWhileTheLoopWaitsIdleEndsItAtOnce)
 
 TEST(TerminationSignals, ReleaseTellsWhetherASignalCameBeforeAnyEventLoopRan)
 {
-    GlobalState state;
+    WindowState state;
     {
         TerminationSignals quiet(state.Queue);
         EXPECT_FALSE(quiet.Release());

@@ -4,6 +4,7 @@
 #include "engine/ManualOutput.h"
 #include "store/DatabaseSlot.h"
 #include "store/LoadLibrary.h"
+#include "ui/LabelLine.h"
 
 FuzzPlayer::FuzzPlayer()
     : ActivityText(new QLabel(&Window)),
@@ -17,9 +18,9 @@ FuzzPlayer::FuzzPlayer()
         LibraryView->AddColumn(QString::fromUtf8(title), 60);
     for (const char* title : {"titel", "band", "album", "likes"})
         PlaylistView->AddColumn(QString::fromUtf8(title), 60);
-    State.Gadgets.ActivityText = ActivityText;
-    State.Gadgets.LibraryView = LibraryView;
-    State.Gadgets.PlaylistView = PlaylistView;
+    State.Seams.ActivityText = new LabelLine(ActivityText);
+    State.Seams.LibraryView = LibraryView;
+    State.Seams.PlaylistView = PlaylistView;
 }
 
 FuzzPlayer::~FuzzPlayer()

@@ -21,7 +21,6 @@
 #include <memory>
 
 #include "app/Dispatcher.h"
-#include "core/GlobalState.h"
 #include "core/ProductNames.h"
 #include "engine/Engine.h"
 #include "engine/ManualOutput.h"
@@ -36,6 +35,7 @@
 #include "tests/support/UserEvents.h"
 #include "ui/MainWindow.h"
 #include "ui/SongListView.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -192,7 +192,7 @@ protected:
     ScopedDataHome dataHome;
     TempFolder music;
     RecordingDialogs dialogs;
-    GlobalState state;
+    WindowState state;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<MprisService> service;
     std::unique_ptr<QDBusConnection> desktop;
@@ -446,7 +446,7 @@ TEST(WithoutBus, ThePlayerRunsAsBefore)
     ASSERT_TRUE(EngineInitManual(OutputRate));
     {
         RecordingDialogs dialogs;
-        GlobalState state;
+        WindowState state;
         state.Dialogs = &dialogs;
         state.SetStartValues();
         MainWindow window(state, "Tornalux  - 1.0 X86");

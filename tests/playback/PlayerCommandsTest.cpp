@@ -2,6 +2,7 @@
 // every player state.
 #include <gtest/gtest.h>
 
+#include "core/GadgetNumbers.h"
 #include "core/GlobalState.h"
 #include "playback/PlayerCommands.h"
 

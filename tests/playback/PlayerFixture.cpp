@@ -7,6 +7,8 @@
 #include "engine/ManualOutput.h"
 #include "playback/TimerTick.h"
 #include "tests/support/AudioFixtures.h"
+#include "ui/LabelLine.h"
+#include "ui/SliderPosition.h"
 
 void PlayerFixture::SetUp()
 {
@@ -24,13 +26,13 @@ void PlayerFixture::SetUp()
     playlistView = new SongListView(&window);
     playlistView->AddColumn(QStringLiteral("titel"), 100);
 
-    Gadgets& gadgets = state.Gadgets;
-    gadgets.ActivityText = activityText;
-    gadgets.TimeText = timeText;
-    gadgets.PositionBar = positionBar;
-    gadgets.LeftLevelMeter = leftMeter;
-    gadgets.RightLevelMeter = rightMeter;
-    gadgets.PlaylistView = playlistView;
+    GadgetSeams& seams = state.Seams;
+    seams.ActivityText = new LabelLine(activityText);
+    seams.TimeText = new LabelLine(timeText);
+    seams.PositionBar = new SliderPosition(positionBar);
+    seams.LeftLevelMeter = leftMeter;
+    seams.RightLevelMeter = rightMeter;
+    seams.PlaylistView = playlistView;
 }
 
 void PlayerFixture::TearDown()

@@ -156,7 +156,7 @@ TEST_F(TickDisplay, NullGadgetsAreSkipped)
     AddSong("a.wav", 2.0);
     StartPlaylistSong(state, 0);
     Render(0.6);
-    state.Gadgets = Gadgets{};
+    state.Seams = GadgetSeams{};
     Tick();
     EXPECT_EQ(Song(0).PositionSeconds, 1);
     StopSong(state, Song(0));

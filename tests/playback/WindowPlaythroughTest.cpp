@@ -9,7 +9,7 @@
 #include <set>
 
 #include "app/Dispatcher.h"
-#include "core/GlobalState.h"
+#include "core/GadgetNumbers.h"
 #include "engine/Engine.h"
 #include "engine/ManualOutput.h"
 #include "songs/AddSong.h"
@@ -19,12 +19,13 @@
 #include "ui/LevelMeter.h"
 #include "ui/MainWindow.h"
 #include "ui/SongListView.h"
+#include "ui/WindowState.h"
 
 namespace {
 
 constexpr int OutputRate = 44100;
 
-void Dispatch(GlobalState& state, int kind, int source)
+void Dispatch(WindowState& state, int kind, int source)
 {
     Event event;
     event.Kind = kind;
@@ -40,7 +41,7 @@ TEST(WindowPlaythrough, ThreeSongsPlayToTheEndWithTheDisplayMoving)
     TempFolder music;
     ASSERT_TRUE(EngineInitManual(OutputRate));
     RecordingDialogs dialogs;
-    GlobalState state;
+    WindowState state;
     state.SetStartValues();
     state.Dialogs = &dialogs;
     MainWindow window(state, QStringLiteral("Tornalux  - 1.0"));

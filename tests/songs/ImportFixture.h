@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/Event.h"
-#include "core/GlobalState.h"
 #include "engine/Engine.h"
 #include "engine/ManualOutput.h"
 #include "store/DataFolder.h"
@@ -25,7 +24,9 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserEvents.h"
 #include "ui/HandleDrop.h"
+#include "ui/LabelLine.h"
 #include "ui/SongListView.h"
+#include "ui/WindowState.h"
 
 class ImportFixture : public ::testing::Test {
 protected:
@@ -46,6 +47,9 @@ protected:
         state.Gadgets.ActivityText = activityText;
         state.Gadgets.LibraryView = libraryView;
         state.Gadgets.PlaylistView = playlistView;
+        state.Seams.ActivityText = new LabelLine(activityText);
+        state.Seams.LibraryView = libraryView;
+        state.Seams.PlaylistView = playlistView;
         CreateDatabase(state);
     }
 
@@ -80,7 +84,7 @@ protected:
     ScopedDataHome dataHome;
     TempFolder folder;
     RecordingDialogs dialogs;
-    GlobalState state;
+    WindowState state;
     QWidget window;
     QLabel* activityText = nullptr;
     SongListView* libraryView = nullptr;

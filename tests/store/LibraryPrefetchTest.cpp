@@ -127,29 +127,6 @@ TEST_F(LibraryPrefetchTest, HandsOverTheProbeTheLoadWouldMakeForEveryRowInTableO
     }
 }
 
-TEST_F(LibraryPrefetchTest, AFileChangedAfterItWasProbedIsProbedAgain)
-{
-    const std::string a = Folder("A/");
-    WriteWavFile(a + "grows.wav", 22050, 1, 1.0);
-    WriteWavFile(a + "replaced.wav", 22050, 1, 1.0);
-    WriteWavFile(a + "new.wav", 22050, 1, 3.0);
-    Store(a, "grows.wav");
-    Store(a, "replaced.wav");
-    CloseDatabase(state);
-
-    LibraryPrefetch ahead(DatabasePath());
-    ahead.WaitUntilProbed();
-    WriteWavFile(a + "grows.wav", 22050, 1, 2.0);
-    std::filesystem::rename(a + "new.wav", a + "replaced.wav");
-    EXPECT_FALSE(ahead.Take(0, a + "grows.wav"));
-    EXPECT_FALSE(ahead.Take(1, a + "replaced.wav"));
-
-    LibraryPrefetch later(DatabasePath());
-    const Outcome outcome = Load(&later);
-    EXPECT_EQ(outcome.Songs,
-              (std::vector<std::string>{a + "grows.wav 2 1", a + "replaced.wav 3 1"}));
-}
-
 TEST_F(LibraryPrefetchTest, LoadWithItLeavesExactlyWhatALoadWithoutItLeaves)
 {
     StoreEveryKindOfRow();

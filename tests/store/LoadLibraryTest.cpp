@@ -301,7 +301,7 @@ TEST_F(LoadLibraryTest, LoadsWhereTheWalFilesCannotBeMade)
 
 TEST_F(LoadLibraryTest, WorksWithoutAnActivityText)
 {
-    state.Gadgets.ActivityText = nullptr;
+    state.Seams.ActivityText = nullptr;
     Store(Wav("A/", "one.wav"), "one.wav");
     Load();
     EXPECT_EQ(list.Size(), 1);

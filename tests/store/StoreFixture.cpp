@@ -3,6 +3,7 @@
 #include "engine/ManualOutput.h"
 #include "store/DatabaseSlot.h"
 #include "store/MusicTable.h"
+#include "ui/LabelLine.h"
 
 SongRecord MakeSong(const std::string& folder, const std::string& file, int likes)
 {
@@ -34,7 +35,7 @@ void LibraryLoadFixture::SetUp()
 {
     StoreFixture::SetUp();
     ASSERT_TRUE(EngineInitManual(44100));
-    state.Gadgets.ActivityText = &activity;
+    state.Seams.ActivityText = new LabelLine(&activity);
     CreateDatabase(state);
 }
 

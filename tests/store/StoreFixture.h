@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "core/GlobalState.h"
 #include "core/SongRecord.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TempFolder.h"
+#include "ui/WindowState.h"
 
 SongRecord MakeSong(const std::string& folder, const std::string& file, int likes = 0);
 
@@ -24,7 +24,7 @@ protected:
 
     ScopedDataHome home;
     RecordingDialogs dialogs;
-    GlobalState state;
+    WindowState state;  // a window's: the checkpoint test runs the main loop
 };
 
 // The same with the engine over its manual output, an activity text and the

@@ -2,13 +2,13 @@
 
 #include <QString>
 
-#include "core/GlobalState.h"
 #include "core/ProductNames.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
 #include "ui/SongListView.h"
+#include "ui/WindowState.h"
 
-std::unique_ptr<MainWindow> OpenRealWindow(GlobalState& state)
+std::unique_ptr<MainWindow> OpenRealWindow(WindowState& state)
 {
     auto window = std::make_unique<MainWindow>(state, QString::fromStdString(WindowTitle()));
     window->RegisterShortcuts();

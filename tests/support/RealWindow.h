@@ -7,7 +7,7 @@
 
 #include "ui/MainWindow.h"
 
-struct GlobalState;
+struct WindowState;
 
 // Needs the state's start values set; shows the window before returning.
-std::unique_ptr<MainWindow> OpenRealWindow(GlobalState& state);
+std::unique_ptr<MainWindow> OpenRealWindow(WindowState& state);

@@ -32,7 +32,7 @@ public:
         Answers.pop_front();
         return answer;
     }
-    void BeginTextDrag(QWidget*, const QString& text) override { Drags.push_back(text); }
+    void BeginTextDrag(QObject*, const QString& text) override { Drags.push_back(text); }
 
     // Texts of all boxes shown so far.
     QStringList Texts() const

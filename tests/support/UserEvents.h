@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Event.h"
-#include "core/Gadgets.h"
+#include "core/GadgetNumbers.h"
 
 inline Event GadgetEventOf(int number, int type = 0)
 {

@@ -13,7 +13,6 @@
 #include <memory>
 
 #include "app/Dispatcher.h"
-#include "core/GlobalState.h"
 #include "core/ProductNames.h"
 #include "engine/Engine.h"
 #include "engine/ManualOutput.h"
@@ -29,6 +28,7 @@
 #include "ui/LevelMeter.h"
 #include "ui/MainWindow.h"
 #include "ui/SongListView.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ namespace {
 // (without the splash, the single-instance guard and the real timer).
 struct Program {
     RecordingDialogs dialogs;
-    GlobalState state;
+    WindowState state;
     std::unique_ptr<MainWindow> window;
 
     Program()
@@ -121,7 +121,7 @@ std::vector<QString> RowTexts(const SongListView& view)
 TEST_F(EndToEnd, ImportPlayContinueAndControlASong)
 {
     Program program;
-    GlobalState& state = program.state;
+    WindowState& state = program.state;
     SongListView* library = state.Gadgets.LibraryView;
     SongListView* playlist = state.Gadgets.PlaylistView;
 
@@ -287,7 +287,7 @@ TEST_F(EndToEnd, LikesSurviveARestartAndSearchAndInfoFindSongs)
 TEST_F(EndToEnd, ExtendedViewTwiceAndResetDatabaseWhilePlaying)
 {
     Program program;
-    GlobalState& state = program.state;
+    WindowState& state = program.state;
     SongListView* library = state.Gadgets.LibraryView;
     SongListView* playlist = state.Gadgets.PlaylistView;
     program.DropFiles(music.Path() + "Album");
@@ -340,7 +340,7 @@ TEST_F(EndToEnd, ExtendedViewTwiceAndResetDatabaseWhilePlaying)
 TEST_F(EndToEnd, DeletePressedTwiceRemovesOnlyTheChosenSong)
 {
     Program program;
-    GlobalState& state = program.state;
+    WindowState& state = program.state;
     SongListView* library = state.Gadgets.LibraryView;
     SongListView* playlist = state.Gadgets.PlaylistView;
     program.DropFiles(music.Path() + "Album");
@@ -376,7 +376,7 @@ TEST_F(EndToEnd, DeletePressedTwiceRemovesOnlyTheChosenSong)
 TEST_F(EndToEnd, DeleteKeyByFocusAndRowDragOntoThePlaylist)
 {
     Program program;
-    GlobalState& state = program.state;
+    WindowState& state = program.state;
     SongListView* library = state.Gadgets.LibraryView;
     SongListView* playlist = state.Gadgets.PlaylistView;
     program.DropFiles(music.Path() + "Album");

@@ -14,12 +14,12 @@
 
 #include <memory>
 
-#include "core/GlobalState.h"
 #include "playback/PlayTimeText.h"
 #include "ui/MainWindow.h"
 #include "ui/Pictures.h"
 #include "ui/SongListView.h"
 #include "ui/StatusTexts.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ protected:
     }
 
     const QFont saved_ = QApplication::font();
-    GlobalState state;
+    WindowState state;
     std::unique_ptr<MainWindow> window;
 };
 

@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "app/Dispatcher.h"
-#include "core/GlobalState.h"
 #include "core/ProductNames.h"
 #include "engine/Engine.h"
 #include "engine/ManualOutput.h"
@@ -43,6 +42,7 @@
 #include "ui/LevelMeter.h"
 #include "ui/MainWindow.h"
 #include "ui/SongListView.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ struct Shown {
     QByteArray Pixels;
 };
 
-std::string Describe(const GlobalState& state, const RecordingDialogs& dialogs)
+std::string Describe(const WindowState& state, const RecordingDialogs& dialogs)
 {
     const Gadgets& g = state.Gadgets;
     std::string words = "activity=" + g.ActivityText->text().toStdString() +
@@ -193,7 +193,7 @@ public:
     std::map<int, int> SkippedTicks;  // by PlayerState: ticks the timer did not give
     int SoundTicks = 0;               // ticks the engine's sends gave while the timer rested
     RecordingDialogs dialogs;
-    GlobalState state;
+    WindowState state;
     std::unique_ptr<MainWindow> window;
 
 private:
@@ -336,7 +336,7 @@ TEST_F(TickRest, TheWindowTimerStopsWhileRestingAndStartsWithTheNextEvent)
     ScopedDataHome dataHome;
     ASSERT_TRUE(EngineInitManual(OutputRate));
     RecordingDialogs dialogs;
-    GlobalState state;
+    WindowState state;
     state.Dialogs = &dialogs;
     state.SetStartValues();
     {

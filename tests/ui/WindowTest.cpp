@@ -23,7 +23,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/GlobalState.h"
+#include "core/GadgetNumbers.h"
 #include "ui/ImageButton.h"
 #include "ui/LevelMeter.h"
 #include "ui/MainWindow.h"
@@ -31,6 +31,7 @@
 #include "ui/ShortcutFilter.h"
 #include "ui/SongListView.h"
 #include "ui/SplashWindow.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ protected:
         return events;
     }
 
-    GlobalState state;
+    WindowState state;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -163,6 +164,30 @@ TEST_F(WindowTest, GadgetPointersAreFilledAndStartFromTheState)
     EXPECT_EQ(g.ActivityText->palette().color(QPalette::Window), QColor(Qt::white));
 }
 
+// The layers below the window write through the state's seams: each must
+// land on the gadget the window shows.
+TEST_F(WindowTest, SeamsReachTheWindowsOwnGadgets)
+{
+    const Gadgets& g = state.Gadgets;
+    const GadgetSeams& seams = state.Seams;
+    EXPECT_EQ(seams.LibraryView, static_cast<SongRows*>(g.LibraryView));
+    EXPECT_EQ(seams.PlaylistView, static_cast<SongRows*>(g.PlaylistView));
+    EXPECT_EQ(seams.LeftLevelMeter, static_cast<LevelDisplay*>(g.LeftLevelMeter));
+    EXPECT_EQ(seams.RightLevelMeter, static_cast<LevelDisplay*>(g.RightLevelMeter));
+
+    ASSERT_NE(seams.ActivityText, nullptr);
+    ASSERT_NE(seams.TimeText, nullptr);
+    ASSERT_NE(seams.PositionBar, nullptr);
+    seams.ActivityText->SetText(QStringLiteral("Song: a.mp3"));
+    seams.TimeText->SetText(QStringLiteral("PlayTime:0:0:1 | Total PlayTime:0:0:7"));
+    EXPECT_EQ(g.ActivityText->text(), "Song: a.mp3");
+    EXPECT_EQ(g.TimeText->text(), "PlayTime:0:0:1 | Total PlayTime:0:0:7");
+    EXPECT_EQ(seams.ActivityText->Text(), "Song: a.mp3");
+    seams.PositionBar->SetMaximum(7);
+    seams.PositionBar->SetValue(3);
+    EXPECT_EQ(g.PositionBar->maximum(), 7);
+    EXPECT_EQ(g.PositionBar->value(), 3);
+}
 TEST_F(WindowTest, ListViewsHaveTheirColumns)
 {
     struct Column {
