@@ -3,11 +3,13 @@
 #include "engine/DecoderThread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "engine/AudioOutput.h"
 #include "engine/Decoder.h"
 #include "engine/Engine.h"
+#include "engine/OpenGate.h"
 #include "engine/Voice.h"
 
 namespace {
@@ -18,13 +20,13 @@ namespace {
 constexpr auto PollInterval = std::chrono::milliseconds(200);
 // Packets decoded per voice per round, so one voice cannot starve another.
 constexpr int PacketsPerRound = 64;
-// Enough packets of any codec to fill a ring; a damaged file that decodes
-// to nothing cannot keep the play call busy for longer.
-constexpr int PrimePackets = 512;
+std::atomic<OpenGate> Gate{nullptr};
 
 void OpenSource(Voice& voice)
 {
     voice.SourceTried = true;
+    if (const OpenGate gate = Gate.load(std::memory_order_acquire))
+        gate(voice.Path);
     auto decoder = std::make_unique<Decoder>();
     if (decoder->Open(voice.Path, voice.OutputRate) != BASS_OK) {
         // Gone or unreadable since the stream was made: the song ends early.
@@ -77,12 +79,9 @@ bool Fill(Voice& voice, int packets)
 }
 }  // namespace
 
-void DecoderThread::Prime(Voice& voice)
+void EngineSetOpenGate(OpenGate gate)
 {
-    OpenAtStart(voice);
-    // The whole ring, as the decoder thread keeps it: a busy machine may
-    // leave that thread waiting for a while before its first pass.
-    Fill(voice, PrimePackets);
+    Gate.store(gate, std::memory_order_release);
 }
 
 namespace {
@@ -175,7 +174,8 @@ bool DecoderThread::Service(Voice& voice)
                        voice.PendingFrom < voice.Pending.size();
     if (!voice.DecodeFinished.load(std::memory_order_acquire) && roomy)
         worked |= Fill(voice, PacketsPerRound);
-    // A voice waiting to follow another may start once its ring is full.
+    // A voice may start sounding once its ring is full: a play, or a song
+    // waiting to follow another.
     if (voice.SourceOpened && !voice.Primed.load(std::memory_order_relaxed) &&
         (voice.Ring.Writable() == 0 || voice.DecodeFinished.load(std::memory_order_acquire)))
         voice.Primed.store(true, std::memory_order_release);

@@ -1,9 +1,10 @@
 // The one thread that decodes, a worker (engine/Worker.h) fed with the
 // engine's requests: it keeps each sounding voice's ring filled, carries out
-// seeks and closes the decoder at the end. Between requests it tops up the
+// seeks and closes the decoder at the end. A new voice is opened and its
+// first ringful decoded here too (Primed), so that neither the caller nor
+// the output thread ever waits for a file. Between requests it tops up the
 // rings, every 200 ms while voices sound, and rests until the next request
-// while none do. The caller thread decodes only a voice's first ringful
-// (Prime); the output thread never waits.
+// while none do.
 #pragma once
 
 #include <chrono>
@@ -24,10 +25,6 @@ public:
     DecoderThread(const DecoderThread&) = delete;
     DecoderThread& operator=(const DecoderThread&) = delete;
 
-    // Caller thread, before Add: opens the voice's decoder and fills its
-    // ring, so that a stream plays, and is heard, from the moment the play
-    // call returns.
-    static void Prime(Voice& voice);
     void Add(const std::shared_ptr<Voice>& voice);
     void Remove(const std::shared_ptr<Voice>& voice);
     // Asks for a pass now instead of at the next poll.

@@ -4,7 +4,10 @@
 // engine lock, so tests on other threads are safe too. A stream is idle
 // (no file, no decoder, a few hundred bytes) until it is played; playing
 // gives it a Voice: a ring that the decoder thread fills and the output's
-// Mixer drains. Stop, end or BASS_Free take the voice away again. How a
+// Mixer drains. Play only hands the voice over: the decoder thread opens
+// the file and decodes its first ringful, and the mixer starts it once that
+// is in; a stop, pause or play before then wins, and nothing of the voice
+// it replaced is heard. Stop, end or BASS_Free take the voice away again. How a
 // stream's voice reads as a channel state is tabled at BASS_ChannelIsActive
 // in Engine.h.
 //
@@ -344,19 +347,19 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
     auto voice = std::make_shared<Voice>(stream->Path, stream->SampleRate, stream->BytesPerFrame(),
                                          stream->LengthBytes, start, state.output->Rate(),
                                          stream->Volume, stream->Pan);
-    // Its first block is decoded here, before the output or the decoder
-    // thread can see it: the stream is playing, not stalled, from now on.
-    DecoderThread::Prime(*voice);
+    // The decoder thread opens it and decodes its first ringful; the mixer
+    // starts it then. Meanwhile it reads as just started, at `start`.
     stream->Sound = voice;
     stream->PositionBytes = start;
     stream->AtEnd = false;
     state.sounding.push_back(handle);
-    state.output->SetIdle(false);
     {
         OutputLock outputLock(*state.output);
         state.mixer.Add(voice);
     }
     state.decoders->Add(voice);
+    // Opening a device that was let go overlaps with the file's open.
+    state.output->SetIdle(false);
     return Succeed<BOOL>(1);
 }
 
@@ -398,6 +401,9 @@ DWORD BASS_ChannelIsActive(DWORD handle)
         return BASS_ACTIVE_STOPPED;
     if (voice->Paused.load(std::memory_order_acquire))
         return BASS_ACTIVE_PAUSED;
+    // Still being opened: as a stream just started, playing from its start.
+    if (voice->Waiting())
+        return BASS_ACTIVE_PLAYING;
     if (!voice->DecodeFinished.load(std::memory_order_acquire) && voice->Ring.Readable() == 0)
         return BASS_ACTIVE_STALLED;
     return BASS_ACTIVE_PLAYING;
@@ -533,12 +539,12 @@ std::vector<int16_t> EngineRenderManual(DWORD frames)
                     if (voice->Ended.load() || voice->Paused.load())
                         continue;
                     const bool seeking = voice->SeekRequest.load() != NoSeek;
-                    if (seeking ||
+                    if (seeking || voice->Waiting() ||
                         (!voice->DecodeFinished.load() && voice->Ring.Readable() < chunk))
                         ready = false;
                     // A follower is primed, or its file could not be opened.
                     if (const Voice* next = voice->Follower.get();
-                        next && !next->Primed.load() && !next->DecodeFinished.load())
+                        next && next->Waiting())
                         ready = false;
                 }
             }

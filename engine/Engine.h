@@ -94,9 +94,11 @@ BOOL BASS_ChannelStop(DWORD handle);
 //   playing, the next frames not yet decoded          -> 2 stalled
 //   paused                                            -> 3 paused
 //   otherwise                                         -> 1 playing
-// Playing decodes the first frames before it returns, so a stream just
-// started reads as playing; only a decoder falling behind the output makes
-// a stall.
+// Play returns at once: the decoder thread opens the file and decodes its
+// first frames, and it sounds once they are in. Until then it reads as
+// playing from where it starts, with level 0; only a decoder falling behind
+// the output makes a stall. A file that can no longer be opened ends the
+// stream at once, as a song with no frames.
 DWORD BASS_ChannelIsActive(DWORD handle);
 QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode);
 BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode);

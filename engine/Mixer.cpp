@@ -78,8 +78,9 @@ void Mixer::Mix(int16_t* out, size_t frames)
         std::fill(sum, sum + block * 2, 0);
         for (std::shared_ptr<Voice>& slot : voices_) {
             Voice& voice = *slot;
+            // One still being opened starts once its first ringful is in.
             if (voice.Ended.load(std::memory_order_relaxed) ||
-                voice.Paused.load(std::memory_order_relaxed))
+                voice.Paused.load(std::memory_order_relaxed) || voice.Waiting())
                 continue;
             sounded = true;
             // A dry ring with the decoder done means the song's last frame went out.

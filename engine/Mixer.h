@@ -21,6 +21,7 @@ public:
     void Remove(const Voice* voice);
     void Clear();
     // Fills `frames` interleaved stereo frames; silence where nothing plays.
+    // A voice not yet primed waits, silent, and takes no part.
     // A voice that sends its last frame gives its place to its primed
     // follower, whose first frame is the next one of the same call.
     // Then rings the sound bell if a voice took part (it was neither paused

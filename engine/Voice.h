@@ -47,8 +47,14 @@ public:
     std::atomic<bool> Paused{false};
     std::atomic<bool> DecodeFinished{false};  // decoder delivered its last frame (or failed)
     std::atomic<bool> Ended{false};           // output sent the last frame
-    // The first ringful is decoded (or the whole song): as a follower it may start.
+    // The first ringful is decoded (or the whole song): the mixer may start
+    // it. Until then (or until its file failed to open) it waits silent.
     std::atomic<bool> Primed{false};
+    bool Waiting() const
+    {
+        return !Primed.load(std::memory_order_acquire) &&
+               !DecodeFinished.load(std::memory_order_acquire);
+    }
     // Started by the mixer right after its leader's last frame.
     std::atomic<bool> Joined{false};
     std::atomic<float> Volume;

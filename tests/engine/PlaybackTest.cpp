@@ -98,8 +98,8 @@ TEST_F(PlaybackTest, PauseHoldsThePlaceAndResumeGoesOnFromIt)
     EXPECT_EQ(Slice(heard, 0, SongFrames()), pcm_);
 }
 
-// The play call decodes the first block itself: a song is playing the moment
-// it returns, whatever its format, and a pause right then holds its start.
+// A song reads as playing the moment the play call returns, whatever its
+// format, and a pause right then holds its start.
 TEST_F(PlaybackTest, AStartedSongPlaysAtOnceAndAnEarlyPauseHoldsItsStart)
 {
     const std::string mp3 = folder_ / "song.mp3", ogg = folder_ / "song.ogg",
