@@ -18,6 +18,10 @@ public:
     // With nothing sounding the device may stop pulling frames, so an idle
     // player does not wake up for silence. Engine thread.
     virtual void SetIdle(bool idle) = 0;
+    // Takes the device again, if it was let go while idle and is wanted now,
+    // once a voice has frames to send: its first buffer then holds them
+    // rather than silence. Decoder thread, never with the output's lock held.
+    virtual void OpenForSound() {}
     // Lets the device go once it has been idle for a while, so that the
     // last frames it took are heard first; returns how long until then, or
     // the longest wait when there is nothing to wait for. Decoder thread,

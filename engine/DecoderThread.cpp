@@ -131,9 +131,13 @@ std::chrono::milliseconds DecoderThread::TopUp()
     // the output has let its device go.
     if (voices_.empty())
         return output_.LetGoOfIdleDevice();
-    bool worked = false;
-    for (const std::shared_ptr<Voice>& voice : voices_)
+    bool worked = false, ready = false;
+    for (const std::shared_ptr<Voice>& voice : voices_) {
         worked |= Service(*voice);
+        ready |= !voice->Waiting();
+    }
+    if (ready)
+        output_.OpenForSound();
     // More may be wanted: go round again at once.
     return worked ? std::chrono::milliseconds::zero() : PollInterval;
 }

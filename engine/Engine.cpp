@@ -357,9 +357,10 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
         OutputLock outputLock(*state.output);
         state.mixer.Add(voice);
     }
-    state.decoders->Add(voice);
-    // Opening a device that was let go overlaps with the file's open.
+    // A device that was let go opens on the decoder thread once the voice
+    // is primed.
     state.output->SetIdle(false);
+    state.decoders->Add(voice);
     return Succeed<BOOL>(1);
 }
 

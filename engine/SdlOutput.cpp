@@ -64,7 +64,12 @@ void SdlOutput::SetIdle(bool idle)
         return;
     }
     idle_ = false;
-    if (device_ == 0) {
+}
+
+void SdlOutput::OpenForSound()
+{
+    std::lock_guard lock(deviceLock_);
+    if (!idle_ && device_ == 0) {
         uint16_t samples = 0;
         device_ = OpenDevice(PlaySamples, &samples);
         if (device_ != 0) {

@@ -26,6 +26,7 @@ public:
     void Lock() override;
     void Unlock() override;
     void SetIdle(bool idle) override;
+    void OpenForSound() override;
     std::chrono::milliseconds LetGoOfIdleDevice() override;
 
 private:
