@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const HSTREAM stream = BASS_StreamCreateFile(0, argv[1], 0, 0, 0);
-    // The play call opens the decoder and fills the ring before it returns.
+    // How long the play call keeps its caller.
     const auto playStart = std::chrono::steady_clock::now();
     const BOOL started = stream != 0 && BASS_ChannelPlay(stream, 1);
     const double playMs =
