@@ -3,6 +3,7 @@
 
 #include "playback/PlaybackControl.h"
 #include "tests/playback/PlayerFixture.h"
+#include "tests/support/HeldOpen.h"
 
 namespace {
 
@@ -32,6 +33,32 @@ TEST_F(PlaybackControl, StartPlaysFromTheBeginningAndSetsTheState)
     StartPlaylistSong(state, 1);
     EXPECT_EQ(Position(1), 0u);
     EXPECT_TRUE(Running(1));
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+// A song on a slow disk: its start returns while its file is still being
+// opened, and the song started after it meanwhile (a double click on
+// another row) is the one heard, alone.
+TEST_F(PlaybackControl, AStartDoesNotWaitForTheFileAndTheLastStartWins)
+{
+    AddSong("slow.wav", 1.0, 44100, 2, 440.0, 30000);
+    AddSong("next.wav", 1.0, 44100, 2, 440.0, 8000);
+    {
+        HeldOpen held(folder / "slow.wav");
+        StartPlaylistSong(state, 0);
+        ASSERT_TRUE(held.Reached());
+        EXPECT_TRUE(Running(0));
+        EXPECT_EQ(Position(0), 0u);
+        Tick();
+        EXPECT_EQ(ActivityText(), QStringLiteral("Song: slow.wav"));
+        StopSong(state, Song(0));
+        StartPlaylistSong(state, 1);
+    }
+    // Volume 0.5: the second song's 8000 give 4000; any of the first more.
+    EXPECT_NEAR(PeakOf(0.5), 4000, 2);
+    EXPECT_EQ(Activity(0), BASS_ACTIVE_STOPPED);
+    EXPECT_TRUE(Running(1));
+    EXPECT_EQ(state.PlayingIndex, 1);
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
