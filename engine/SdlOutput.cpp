@@ -64,12 +64,16 @@ void SdlOutput::SetIdle(bool idle)
         return;
     }
     idle_ = false;
+    openTried_ = false;
 }
 
 void SdlOutput::OpenForSound()
 {
     std::lock_guard lock(deviceLock_);
-    if (!idle_ && device_ == 0) {
+    // One try per play, as a device that cannot be had is not worth a
+    // sound server's round trip at every pass.
+    if (!idle_ && device_ == 0 && !openTried_) {
+        openTried_ = true;
         uint16_t samples = 0;
         device_ = OpenDevice(PlaySamples, &samples);
         if (device_ != 0) {

@@ -50,6 +50,7 @@ private:
     // enough, on the decoder thread; never taken with mixLock_ held.
     std::mutex deviceLock_;
     bool idle_ = true;
+    bool openTried_ = false;  // since the last play asked for the device
     std::chrono::steady_clock::time_point idleSince_;
     uint32_t device_ = 0;
     bool subsystemStarted_ = false;
