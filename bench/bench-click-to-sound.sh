@@ -27,33 +27,14 @@ ROOT=${BENCH_ROOT:-/tmp/bench}
 
 need_pkgs xvfb xdotool python3 ffmpeg pulseaudio pulseaudio-utils
 mkdir -p "$ROOT"
-WORK=$(mktemp -d "$ROOT/click.XXXXXX")
-PIDS=()
-cleanup() {
-    local i
-    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[i]}" TERM; done
-    if [ -n "${KEEP:-}" ]; then log "kept $WORK"; else rm -rf "$WORK"; fi
-}
-trap cleanup EXIT
+start_work "$ROOT" click
 
 mkdir -p "$WORK/songs"
 ffmpeg -nostdin -v error -f lavfi -i "sine=frequency=440:duration=4:sample_rate=$RATE" \
     -ac 2 -c:a libmp3lame -b:a 192k "$WORK/songs/tone.mp3"
 
-# The server as bench-gapless.sh starts it: private, a null sink that never rewinds.
-export PULSE_RUNTIME_PATH=$WORK/pulse/run PULSE_STATE_PATH=$WORK/pulse/state
-export PULSE_COOKIE=$WORK/pulse/cookie PULSE_CLIENTCONFIG=$WORK/pulse/client.conf
-export PULSE_SERVER=unix:$PULSE_RUNTIME_PATH/native
-mkdir -p "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH"
-chmod 700 "$WORK/pulse" "$PULSE_RUNTIME_PATH"
-echo "autospawn = no" > "$PULSE_CLIENTCONFIG"
-HOME=$WORK/pulse XDG_RUNTIME_DIR=$WORK/pulse pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-    --realtime=no --high-priority=no --log-target=stderr \
-    -L "module-null-sink sink_name=out rate=$RATE channels=2 format=s16le norewinds=1" \
-    -L "module-native-protocol-unix auth-anonymous=1" 2>"$WORK/pulse.log" &
-PIDS+=("$!")
-for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null 2>&1 || die "the PulseAudio server did not start (see $WORK/pulse.log)"
+start_null_sink "$WORK" "$RATE"
+PIDS+=("$PULSE_PID")
 
 start_display
 PIDS+=("$XVFB_PID")

@@ -28,15 +28,7 @@ GAPLESS=$HERE/gapless/gapless.py
 
 need_pkgs xvfb xdotool imagemagick python3 python3-numpy mpv ffmpeg lame pulseaudio pulseaudio-utils
 mkdir -p "$ROOT"
-WORK=$(mktemp -d "$ROOT/gapless.XXXXXX")
-PIDS=()
-cleanup() {
-    local i
-    # Last started first: the players and parec before their sound server.
-    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[i]}" TERM; done
-    if [ -n "${KEEP:-}" ]; then log "kept $WORK"; else rm -rf "$WORK"; fi
-}
-trap cleanup EXIT
+start_work "$ROOT" gapless
 
 "$PY" "$GAPLESS" --self-test >"$WORK/self-test.txt" ||
     die "the analysis fails its own test (see $WORK/self-test.txt)"
@@ -45,24 +37,8 @@ trap cleanup EXIT
 PLAY_SECONDS=$(("$("$PY" "$GAPLESS" songs "$WORK/songs")" + 5))
 mapfile -t SONGS < <(cut -f1 "$WORK/songs.manifest.tsv")
 
-# A PulseAudio server of this run's own, found only through these variables:
-# its socket, state and cookie stay in the work folder. Its sink never
-# rewinds: a rewind lets a new stream start sooner, but drops the first
-# 10-15 ms of it from the monitor's recording; without them a new stream
-# waits for the block already rendered, which parec's 5 ms latency keeps short.
-export PULSE_RUNTIME_PATH=$WORK/pulse/run PULSE_STATE_PATH=$WORK/pulse/state
-export PULSE_COOKIE=$WORK/pulse/cookie PULSE_CLIENTCONFIG=$WORK/pulse/client.conf
-export PULSE_SERVER=unix:$PULSE_RUNTIME_PATH/native
-mkdir -p "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH"
-chmod 700 "$WORK/pulse" "$PULSE_RUNTIME_PATH"
-echo "autospawn = no" > "$PULSE_CLIENTCONFIG"
-HOME=$WORK/pulse XDG_RUNTIME_DIR=$WORK/pulse pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-    --realtime=no --high-priority=no --log-target=stderr \
-    -L "module-null-sink sink_name=out rate=$RATE channels=2 format=s16le norewinds=1" \
-    -L "module-native-protocol-unix auth-anonymous=1" 2>"$WORK/pulse.log" &
-PIDS+=("$!")
-for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null 2>&1 || die "the PulseAudio server did not start (see $WORK/pulse.log)"
+start_null_sink "$WORK" "$RATE"
+PIDS+=("$PULSE_PID")
 
 # record FILE: parec records the sink's monitor into FILE until record_stop.
 record() {

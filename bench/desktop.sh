@@ -26,6 +26,47 @@ start_display() {
     export DISPLAY=":$display"
 }
 
+# start_work ROOT NAME: a work folder WORK under ROOT and a list PIDS of the
+# processes started for the run; at exit they are stopped, the last started
+# first (players and recorders before their sound server), and WORK is
+# removed unless KEEP is set.
+start_work() {
+    WORK=$(mktemp -d "$1/$2.XXXXXX")
+    PIDS=()
+    trap stop_work EXIT
+}
+stop_work() {
+    local i
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[i]}" TERM; done
+    if [ -n "${KEEP:-}" ]; then log "kept $WORK"; else rm -rf "$WORK"; fi
+}
+
+# start_null_sink WORK RATE: a PulseAudio server of the run's own, found only
+# through the PULSE_* variables it exports: its socket, state and cookie stay
+# in WORK/pulse. Its one sink, "out", is a null sink at RATE that never
+# rewinds: a rewind lets a new stream start sooner, but drops the first
+# 10-15 ms of it from the monitor's recording; without them a new stream
+# waits for the block already rendered, which parec's 5 ms latency keeps
+# short. Sets PULSE_PID (the caller stops it).
+start_null_sink() {
+    local work=$1 rate=$2
+    export PULSE_RUNTIME_PATH=$work/pulse/run PULSE_STATE_PATH=$work/pulse/state
+    export PULSE_COOKIE=$work/pulse/cookie PULSE_CLIENTCONFIG=$work/pulse/client.conf
+    export PULSE_SERVER=unix:$PULSE_RUNTIME_PATH/native
+    mkdir -p "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH"
+    chmod 700 "$work/pulse" "$PULSE_RUNTIME_PATH"
+    echo "autospawn = no" > "$PULSE_CLIENTCONFIG"
+    HOME=$work/pulse XDG_RUNTIME_DIR=$work/pulse pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+        --realtime=no --high-priority=no --log-target=stderr \
+        -L "module-null-sink sink_name=out rate=$rate channels=2 format=s16le norewinds=1" \
+        -L "module-native-protocol-unix auth-anonymous=1" 2>"$work/pulse.log" &
+    PULSE_PID=$!
+    local i
+    for i in $(seq 1 100); do pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
+    kill "$PULSE_PID" 2>/dev/null
+    die "the PulseAudio server did not start (see $work/pulse.log)"
+}
+
 # library_db DATA_HOME TREE: the database a Tornalux under DATA_HOME finds at
 # start, holding every song of TREE (from TREE.manifest.tsv), tags as written.
 library_db() {
