@@ -20,8 +20,7 @@ FileStamp StampOf(const struct stat& info)
             info.st_ino,
             static_cast<int64_t>(info.st_size),
             Nanoseconds(info.st_mtim),
-            Nanoseconds(info.st_ctim),
-            static_cast<uint64_t>(info.st_nlink)};
+            Nanoseconds(info.st_ctim)};
 }
 
 bool Stamp(const std::string& path, FileStamp& stamp)

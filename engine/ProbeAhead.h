@@ -18,8 +18,7 @@ struct FileStamp {
     ino_t Inode = 0;
     int64_t Size = 0;
     int64_t ModifiedNs = 0;
-    int64_t ChangedNs = 0;
-    uint64_t Links = 0;  // names the file has; a new one changes ChangedNs too
+    int64_t ChangedNs = 0;  // a new name of the file changes it too
     bool operator==(const FileStamp&) const = default;
 };
 
