@@ -4,6 +4,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Engine.h"
+
+void SongList::ReleaseRecord::operator()(SongRecord* record) const
+{
+    if (record->Stream != 0)
+        BASS_StreamFree(record->Stream);
+    delete record;
+}
+
 SongList::SongList(SongList&& other) noexcept
     : items_(std::exchange(other.items_, {})),
       current_(std::exchange(other.current_, -1)),
@@ -64,7 +73,7 @@ SongRecord* SongList::Previous()
 SongRecord* SongList::Add()
 {
     const int32_t at = current_ + 1;
-    items_.insert(items_.begin() + at, std::make_unique<SongRecord>());
+    items_.insert(items_.begin() + at, std::unique_ptr<SongRecord, ReleaseRecord>(new SongRecord));
     current_ = at;
     return Current();
 }
@@ -99,7 +108,7 @@ void SongList::PopPosition()
         return;
     const auto found = std::find_if(
         items_.begin(), items_.end(),
-        [saved](const std::unique_ptr<SongRecord>& item) { return item.get() == saved; });
+        [saved](const auto& item) { return item.get() == saved; });
     if (found != items_.end())
         current_ = static_cast<int32_t>(found - items_.begin());
 }

@@ -37,7 +37,8 @@ public:
     // is current) and makes it current.
     SongRecord* Add();
     // Removes the current element; the one before it becomes current (none
-    // when the first was removed). The record's stream is not released.
+    // when the first was removed). A removed record's stream is released
+    // with it, here and in Clear: the record is the stream's only holder.
     void DeleteCurrent();
     void Clear();
     void PushPosition();
@@ -49,9 +50,12 @@ public:
     void SetRunningScan(ScanIndex* index) { runningScan_ = index; }
 
 private:
+    struct ReleaseRecord {
+        void operator()(SongRecord* record) const;  // frees its stream, then it
+    };
     // Each record on its own, so that it never moves: other code keeps
     // pointers to records.
-    std::vector<std::unique_ptr<SongRecord>> items_;
+    std::vector<std::unique_ptr<SongRecord, ReleaseRecord>> items_;
     int32_t current_ = -1;
     // Saved positions remember the element itself, so they survive inserts.
     std::vector<const SongRecord*> saved_;

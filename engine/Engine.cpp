@@ -25,6 +25,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -51,6 +52,22 @@ constexpr size_t ManualChunkFrames = 4096;
 // decoder thread to open a file on a busy disk and decode a ringful.
 constexpr double FollowLeadSeconds = 1.5;
 
+// The ID3v1 block BASS_ChannelGetTags hands out: the one the probe found for
+// the stream made last, which is the stream whose block the program asks
+// for. Streams keep no block of their own; another stream's is read again.
+struct LastTags {
+    DWORD Handle = 0;
+    bool Present = false;
+    std::array<char, Id3v1BlockSize> Block{};
+
+    void Keep(DWORD handle, const ProbeResult& probe)
+    {
+        Handle = handle;
+        Present = probe.HasId3v1;
+        Block = probe.Id3v1;
+    }
+};
+
 struct EngineState {
     std::mutex mutex;
     StreamRegistry streams;
@@ -60,6 +77,7 @@ struct EngineState {
     bool manual = false;
     std::vector<DWORD> sounding;  // handles of streams that have a voice
     Handover handover;            // the song prepared to follow, if any
+    LastTags tags;
 };
 
 EngineState& State()
@@ -225,6 +243,7 @@ BOOL BASS_Free()
     state.mixer.Clear();
     state.sounding.clear();
     state.streams.Clear();
+    state.tags = {};
     return Succeed<BOOL>(1);
 }
 
@@ -246,11 +265,10 @@ HSTREAM CreateStream(EngineState& state, const std::string& path, const ProbeRes
     stream.SampleRate = probe.SampleRate;
     stream.Channels = probe.Channels;
     stream.LengthBytes = probe.LengthFrames * stream.BytesPerFrame();
-    stream.HasId3v1 = probe.HasId3v1;
-    stream.Id3v1 = probe.Id3v1;
     const HSTREAM handle = state.streams.Add(std::move(stream));
     if (handle == 0)
         return Fail<HSTREAM>(BASS_ERROR_MEM, 0);
+    state.tags.Keep(handle, probe);
     return Succeed(handle);
 }
 
@@ -314,9 +332,13 @@ const char* BASS_ChannelGetTags(DWORD handle, DWORD tags)
     auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return nullptr;
-    if (tags != BASS_TAG_ID3 || !stream->HasId3v1)
+    if (tags != BASS_TAG_ID3)
         return Fail<const char*>(BASS_ERROR_NOTAVAIL, nullptr);
-    return Succeed<const char*>(stream->Id3v1.data());
+    if (state.tags.Handle != handle)
+        state.tags.Keep(handle, ProbeFile(stream->Path));
+    if (!state.tags.Present)
+        return Fail<const char*>(BASS_ERROR_NOTAVAIL, nullptr);
+    return Succeed<const char*>(state.tags.Block.data());
 }
 
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
@@ -387,6 +409,21 @@ BOOL BASS_ChannelStop(DWORD handle)
         stream->PositionBytes = stream->Sound->PositionBytes();
         ReleaseVoice(state, handle, *stream);
     }
+    LetGoIfSilent(state);
+    return Succeed<BOOL>(1);
+}
+
+BOOL BASS_StreamFree(HSTREAM handle)
+{
+    auto [lock, state, stream] = LockChannel(handle);
+    if (!stream)
+        return 0;
+    DropHandoverOf(state, handle);
+    if (stream->Sound)
+        ReleaseVoice(state, handle, *stream);
+    state.streams.Remove(handle);
+    if (state.tags.Handle == handle)
+        state.tags = {};
     LetGoIfSilent(state);
     return Succeed<BOOL>(1);
 }

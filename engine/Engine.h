@@ -83,9 +83,16 @@ HSTREAM StreamCreateProbed(const char* file, const ProbeResult& probe);
 QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode);
 double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos);
 QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double seconds);
-// BASS_TAG_ID3: the 128-byte ID3v1 block, valid until BASS_Free; nullptr and
-// error 37 when the file has none.
+// BASS_TAG_ID3: the 128-byte ID3v1 block; nullptr and error 37 when the file
+// has none. The block is valid until the next stream is made, the next call
+// for another stream's block, or BASS_Free: read it right away. The block of
+// the stream made last comes from its probe; any other is read again from
+// the file.
 const char* BASS_ChannelGetTags(DWORD handle, DWORD tags);
+// Stops the stream if it sounds (a song prepared to follow it, or that it
+// was to follow, is dropped) and releases it. Its handle is never handed
+// out again during the run: every later call with it fails with error 5.
+BOOL BASS_StreamFree(HSTREAM handle);
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart);
 BOOL BASS_ChannelPause(DWORD handle);
 BOOL BASS_ChannelStop(DWORD handle);

@@ -1,13 +1,13 @@
 // One stream as the engine keeps it between plays: what the probe found,
-// where to resume, the attributes, and the voice while it sounds.
+// where to resume, the attributes, and the voice while it sounds. A library
+// holds one per song, so it is kept small: no copy of the ID3v1 block,
+// which the program reads once, right after the stream is made.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "engine/Probe.h"
 
 class Voice;
 
@@ -20,8 +20,6 @@ struct Stream {
     bool AtEnd = false;          // played to its end: a resume starts over
     float Volume = 1.0f;
     float Pan = 0.0f;
-    bool HasId3v1 = false;
-    std::array<char, Id3v1BlockSize> Id3v1{};
     // Present from play until stop or end; it owns the decoder and buffers.
     std::shared_ptr<Voice> Sound;
 

@@ -1,33 +1,30 @@
-// Handle bookkeeping: a handle is the session's base plus the stream's index.
+// Handle bookkeeping: handles count up from 1 and never come back.
 #include "engine/StreamRegistry.h"
 
 #include <cstdint>
-
-namespace {
-// Each session gets a fresh range so a handle from before BASS_Free is
-// refused afterwards instead of naming some new stream.
-constexpr uint32_t SessionRange = 1u << 24;
-}  // namespace
+#include <limits>
 
 void StreamRegistry::Clear()
 {
     streams_.clear();
-    base_ += SessionRange;
-    if (base_ == 0 || base_ > 0xFFFFFFFFu - SessionRange)
-        base_ = 1;
 }
 
 uint32_t StreamRegistry::Add(Stream&& stream)
 {
-    if (streams_.size() >= SessionRange - 1)
+    if (last_ == std::numeric_limits<uint32_t>::max())
         return 0;
-    streams_.push_back(std::move(stream));
-    return base_ + static_cast<uint32_t>(streams_.size() - 1);
+    const uint32_t handle = ++last_;
+    streams_.emplace(handle, std::move(stream));
+    return handle;
+}
+
+bool StreamRegistry::Remove(uint32_t handle)
+{
+    return streams_.erase(handle) > 0;
 }
 
 Stream* StreamRegistry::Find(uint32_t handle)
 {
-    if (handle < base_ || handle - base_ >= streams_.size())
-        return nullptr;
-    return &streams_[handle - base_];
+    const auto found = streams_.find(handle);
+    return found == streams_.end() ? nullptr : &found->second;
 }

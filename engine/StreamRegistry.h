@@ -1,23 +1,29 @@
-// Maps 32-bit stream handles to streams. Handles of one engine session never
-// repeat and never name a stream of another session.
+// Maps 32-bit stream handles to streams. A handle is handed out once per
+// run: a freed stream's handle, or one from before BASS_Free, is refused
+// from then on instead of naming some later stream.
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <unordered_map>
 
 #include "engine/Stream.h"
 
 class StreamRegistry {
 public:
-    // Starts a new session: forgets every stream; old handles become invalid.
+    // Forgets every stream (BASS_Free); their handles stay used up.
     void Clear();
-    // Returns 0 when the handle space of this session is used up.
+    // Returns 0 once every handle of the run has been handed out.
     uint32_t Add(Stream&& stream);
-    // nullptr for 0, unknown or stale handles. The address stays valid until Clear.
+    // Forgets the stream; false for 0, unknown or freed handles.
+    bool Remove(uint32_t handle);
+    // nullptr for 0, unknown or freed handles. The address stays valid until
+    // the stream is removed.
     Stream* Find(uint32_t handle);
     size_t Count() const { return streams_.size(); }
 
 private:
-    std::deque<Stream> streams_;  // a deque: adding never moves a stream
-    uint32_t base_ = 1;
+    // A node per stream: its address survives rehashing, and a freed
+    // stream's memory goes back at once.
+    std::unordered_map<uint32_t, Stream> streams_;
+    uint32_t last_ = 0;  // the last handle handed out
 };

@@ -3,10 +3,16 @@
 // number space, so only the event's number counts.
 #include "ui/MenuCommands.h"
 
+#include <malloc.h>
+
+#include <memory>
+
 #include "core/GadgetNumbers.h"
 #include "core/ProductNames.h"
 #include "playback/PlaybackControl.h"
+#include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
+#include "store/LibraryPrefetch.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
 #include "ui/Focus.h"
@@ -35,12 +41,19 @@ void ResetDatabase(WindowState& state)
     DeleteAllSongsAndTheirDatabaseRows(state, state.Playlist, *state.Gadgets.PlaylistView);
     DeleteDatabaseFile(state);
     CreateDatabase(state);
+    // Every record went: their pages go back to the system.
+    malloc_trim(0);
 }
 
 void SwitchExtendedView(WindowState& state)
 {
     SongListView& library = *state.Gadgets.LibraryView;
     SongListView& playlist = *state.Gadgets.PlaylistView;
+    // The songs are probed ahead on other threads, as at start-up, while
+    // the lists empty; the read-ahead's connection closes before the
+    // load's opens.
+    CloseDatabase(state);
+    auto ahead = std::make_unique<LibraryPrefetch>(DatabasePath());
     StopPlaylistSong(state);
     state.PlayerState = NoSongLoaded;
     if (state.ExtendedView == 1) {
@@ -58,7 +71,12 @@ void SwitchExtendedView(WindowState& state)
     playlist.Rows().RemoveAllRows();
     state.LibraryList.Clear();
     state.Playlist.Clear();
-    LoadLibrary(state, state.LibraryList, library);
+    ahead->WaitUntilRowsRead();
+    LoadLibrary(state, state.LibraryList, library, ahead.get());
+    ahead.reset();
+    // The old records and the read-ahead's probes were freed among the new
+    // records: their pages go back to the system instead of staying resident.
+    malloc_trim(0);
 }
 
 QString AboutText()

@@ -87,10 +87,13 @@ bool ShowSongInfo(GlobalState& state, SongList& list, SongListView& view)
             const char* block = BASS_ChannelGetTags(stream, BASS_TAG_ID3);
             song->TagSource = block;
             const int code = BASS_ErrorGetCode();
-            if (code != 0)
-                ShowMessage(state, "Error: " + QString::fromStdString(AudioErrorText(code)));
-            else
-                ShowMessage(state, SongInfoText(*song, block));
+            const QString text = code != 0
+                                     ? "Error: " + QString::fromStdString(AudioErrorText(code))
+                                     : SongInfoText(*song, block);
+            // The stream was made for this box alone; the block goes with it.
+            BASS_StreamFree(stream);
+            song->TagSource = nullptr;
+            ShowMessage(state, text);
             shown = true;
         }
     }

@@ -264,7 +264,9 @@ const DropCase DropCases[] = {
          BASS_ChannelStop(a);
          BASS_ChannelPlay(c, 1);
      }},
+    {"free", false, [](HSTREAM a, HSTREAM, HSTREAM) { BASS_StreamFree(a); }},
     {"stop", true, [](HSTREAM a, HSTREAM, HSTREAM) { BASS_ChannelStop(a); }},
+    {"free", true, [](HSTREAM a, HSTREAM, HSTREAM) { BASS_StreamFree(a); }},
     {"pause", true, [](HSTREAM a, HSTREAM, HSTREAM) { BASS_ChannelPause(a); }},
     {"seek", true, [](HSTREAM a, HSTREAM, HSTREAM) { BASS_ChannelSetPosition(a, 160000, 0); }},
     {"step_back", true,

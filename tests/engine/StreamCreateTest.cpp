@@ -54,26 +54,35 @@ TEST_F(StreamCreateTest, CompressedSongsReportTheirLengthWithoutDecoding)
     }
 }
 
-TEST_F(StreamCreateTest, Id3v1BlockIsHandedOutAsItStandsUntilFree)
+TEST_F(StreamCreateTest, Id3v1BlockIsHandedOutAsItStandsForAnyLiveStream)
 {
     TempFolder folder;
     const Id3v1Fields fields{"Title", "Artist", "Album", "1999", "Comment", 17};
     WriteWavFile(folder / "tagged.wav", 44100, 2, 0.1, &fields);
     WriteWavFile(folder / "plain.wav", 44100, 2, 0.1);
-    const HSTREAM tagged = Open(folder / "tagged.wav");
-    const HSTREAM plain = Open(folder / "plain.wav");
 
+    // The stream made last: its probe's block.
+    const HSTREAM tagged = Open(folder / "tagged.wav");
     const char* block = BASS_ChannelGetTags(tagged, BASS_TAG_ID3);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK);
     EXPECT_EQ(std::string(block, 128), MakeId3v1Block(fields));
-    // More streams later must not move or overwrite the block.
-    for (int i = 0; i < 2000; ++i)
-        Open(folder / "plain.wav");
-    EXPECT_EQ(std::string(block, 128), MakeId3v1Block(fields));
 
+    // An older stream's block is read again, after streams with none.
+    const HSTREAM plain = Open(folder / "plain.wav");
+    for (int i = 0; i < 20; ++i)
+        Open(folder / "plain.wav");
+    block = BASS_ChannelGetTags(tagged, BASS_TAG_ID3);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(block, 128), MakeId3v1Block(fields));
     EXPECT_EQ(BASS_ChannelGetTags(plain, BASS_TAG_ID3), nullptr);
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_NOTAVAIL);
+
+    // A freed stream has no block, even the one handed out last.
+    block = BASS_ChannelGetTags(tagged, BASS_TAG_ID3);
+    ASSERT_TRUE(BASS_StreamFree(tagged));
+    EXPECT_EQ(BASS_ChannelGetTags(tagged, BASS_TAG_ID3), nullptr);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
 }
 
 TEST_F(StreamCreateTest, AwkwardPathsOpenAndPlay)

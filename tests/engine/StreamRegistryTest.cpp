@@ -1,4 +1,4 @@
-// The registry's handles across many streams and across sessions.
+// The registry's handles across many streams, removals and sessions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +15,7 @@ Stream Named(size_t i)
     return stream;
 }
 
-TEST(StreamRegistryTest, EveryHandleFindsItsOwnStreamAtAFixedAddress)
+TEST(StreamRegistryTest, EveryHandleFindsItsOwnStreamAtAFixedAddressUntilRemoved)
 {
     StreamRegistry registry;
     const size_t count = 1000;  // enough for the storage to grow many times
@@ -26,12 +26,21 @@ TEST(StreamRegistryTest, EveryHandleFindsItsOwnStreamAtAFixedAddress)
         ASSERT_NE(handles.back(), 0u);
         addresses.push_back(registry.Find(handles.back()));
     }
-    EXPECT_EQ(registry.Count(), count);
+    // Every other stream goes; the rest stay where they were.
+    for (size_t i = 0; i < count; i += 2)
+        ASSERT_TRUE(registry.Remove(handles[i]));
+    EXPECT_EQ(registry.Count(), count / 2);
     for (size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
-        if (i > 0)
-            EXPECT_EQ(handles[i], handles[i - 1] + 1);
+        if (i > 0) {
+            EXPECT_GT(handles[i], handles[i - 1]);
+        }
         const Stream* found = registry.Find(handles[i]);
+        if (i % 2 == 0) {
+            EXPECT_EQ(found, nullptr);
+            EXPECT_FALSE(registry.Remove(handles[i]));
+            continue;
+        }
         EXPECT_EQ(found, addresses[i]);
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->Path, Named(i).Path);
@@ -39,15 +48,14 @@ TEST(StreamRegistryTest, EveryHandleFindsItsOwnStreamAtAFixedAddress)
     for (const uint32_t bad : {0u, handles.front() - 1, handles.back() + 1, 0xFFFFFFFFu})
         EXPECT_EQ(registry.Find(bad), nullptr) << bad;
 
-    // A new session refuses every old handle, and its own never repeat one.
+    // After a clear every old handle is refused, and new ones repeat none.
     registry.Clear();
     EXPECT_EQ(registry.Count(), 0u);
     for (const uint32_t old : handles)
         ASSERT_EQ(registry.Find(old), nullptr) << old;
     const uint32_t fresh = registry.Add(Named(0));
     EXPECT_NE(registry.Find(fresh), nullptr);
-    for (const uint32_t old : handles)
-        ASSERT_NE(fresh, old);
+    EXPECT_GT(fresh, handles.back());
 }
 
 }  // namespace

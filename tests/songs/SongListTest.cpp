@@ -6,6 +6,10 @@
 
 #include "core/SongList.h"
 #include "core/SongRecord.h"
+#include "engine/Engine.h"
+#include "engine/ManualOutput.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -157,6 +161,48 @@ TEST(SongList, PushAndPopRestoreTheSavedElement)
 // Other code keeps pointers to records: a record stays where it is through
 // any number of adds and deletes around it, in order, and a record made where
 // a deleted one was starts out empty.
+// The record is its stream's only holder: whatever takes a record away
+// releases the stream, and only that one.
+TEST(SongList, ARecordTakesItsStreamWithIt)
+{
+    ASSERT_TRUE(EngineInitManual(44100));
+    TempFolder folder;
+    const std::string song = folder / "song.wav";
+    WriteWavFile(song, 44100, 2, 0.1);
+    const auto alive = [](HSTREAM handle) {
+        BASS_ChannelGetLength(handle, BASS_POS_BYTE);
+        return BASS_ErrorGetCode() == BASS_OK;
+    };
+    std::vector<HSTREAM> streams;
+    {
+        SongList list;
+        for (int i = 0; i < 4; ++i) {
+            list.Select(list.Size() - 1);
+            streams.push_back(list.Add()->Stream = BASS_StreamCreateFile(0, song.c_str(), 0, 0, 0));
+            ASSERT_NE(streams.back(), 0u);
+        }
+        list.Select(1);
+        list.DeleteCurrent();
+        EXPECT_FALSE(alive(streams[1]));
+        EXPECT_TRUE(alive(streams[0]) && alive(streams[2]) && alive(streams[3]));
+
+        SongList other;
+        other.Add()->Stream = BASS_StreamCreateFile(0, song.c_str(), 0, 0, 0);
+        streams.push_back(other.At(0)->Stream);
+        other = std::move(list);  // the records it had go
+        EXPECT_FALSE(alive(streams[4]));
+        EXPECT_TRUE(alive(streams[0]));
+        other.Clear();
+        EXPECT_FALSE(alive(streams[0]) || alive(streams[2]) || alive(streams[3]));
+
+        list.Select(-1);
+        list.Add()->Stream = BASS_StreamCreateFile(0, song.c_str(), 0, 0, 0);
+        streams.push_back(list.At(0)->Stream);
+    }
+    EXPECT_FALSE(alive(streams[5])) << "a list that ends releases its records' streams";
+    BASS_Free();
+}
+
 TEST(SongList, RecordsKeepTheirPlaceThroughAddsAndDeletes)
 {
     SongList list;
@@ -172,7 +218,6 @@ TEST(SongList, RecordsKeepTheirPlaceThroughAddsAndDeletes)
         record->FileName = "song " + std::to_string(i);
         record->FolderPath = "/a folder path long enough to be kept on the heap/";
         record->Likes = i;
-        record->Stream = 1;
         expected.insert(expected.begin() + (after + 1), record->FileName);
         madeAt.push_back(record);
         if (i % 3 == 2) {
