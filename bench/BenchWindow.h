@@ -68,11 +68,14 @@ inline void PreloadLibrary(WindowState& state, int count, void (*fill)(SongRecor
     for (int i = 0; i < list.Size(); ++i) {
         const SongRecord& song = *list.At(i);
         sqlite3_bind_text(insert, 1, song.FileName.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, song.FolderPath.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, song.FolderPath.Str().c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 3, song.Format.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 4, song.Title.Text().c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 5, song.Artist.Text().c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 6, song.Album.Text().c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, song.Title.Text().data(), static_cast<int>(song.Title.Text().size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 5, song.Artist.Text().data(), static_cast<int>(song.Artist.Text().size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 6, song.Album.Text().data(), static_cast<int>(song.Album.Text().size()),
+                          SQLITE_TRANSIENT);
         sqlite3_bind_int(insert, 7, song.Genre);
         sqlite3_step(insert);
         sqlite3_reset(insert);

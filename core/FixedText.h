@@ -4,8 +4,9 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
+
+#include "core/ShortString.h"
 
 // Length in bytes of the first `maxChars` UTF-8 characters of `text`.
 std::size_t Utf8PrefixBytes(std::string_view text, std::size_t maxChars);
@@ -21,14 +22,14 @@ public:
         const std::size_t zero = text.find('\0');
         if (zero != std::string_view::npos)
             text = text.substr(0, zero);
-        value_.assign(text.substr(0, Utf8PrefixBytes(text, N)));
+        value_.Assign(text.substr(0, Utf8PrefixBytes(text, N)));
     }
 
-    void Clear() { value_.clear(); }
-    const std::string& Text() const { return value_; }
-    bool Empty() const { return value_.empty(); }
+    void Clear() { value_.Clear(); }
+    std::string_view Text() const { return value_.View(); }
+    bool Empty() const { return value_.View().empty(); }
     static constexpr std::size_t Width = N;
 
 private:
-    std::string value_;
+    ShortString value_;
 };

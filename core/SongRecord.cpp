@@ -101,5 +101,5 @@ std::string CommentText(const SongRecord& record)
 {
     if (record.Comment.Empty())
         return "No Information";
-    return record.Comment.Text();
+    return std::string(record.Comment.Text());
 }

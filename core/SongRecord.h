@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/FixedText.h"
+#include "core/SharedText.h"
 
 struct SongRecord {
     // Where the engine handed back this song's ID3v1 block; read right after.
@@ -22,7 +23,7 @@ struct SongRecord {
     uint32_t Stream = 0;   // engine handle; 0 when the file could not be opened
     std::string FileName;  // name with extension, no folder
     int32_t LengthSeconds = 0;
-    std::string FolderPath;  // ends in '/'; the file is FolderPath + FileName
+    SharedText FolderPath;   // ends in '/'; the file is FolderPath + FileName
     std::string Format;      // extension as found, without the dot
     int32_t PositionSeconds = 0;
 

@@ -10,9 +10,9 @@ namespace {
 
 constexpr qlonglong MicrosecondsPerSecond = 1000000;
 
-QString Utf8(const std::string& text)
+QString Utf8(std::string_view text)
 {
-    return QString::fromStdString(text);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace

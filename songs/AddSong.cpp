@@ -78,7 +78,11 @@ void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
         list.Select(place - 1);
 
     SongRecord& record = *list.Add();
-    record.FolderPath = folderPath;
+    // A folder's songs come one after another: the one before shares its path.
+    if (const SongRecord* before = list.At(list.Index() - 1))
+        record.FolderPath.AssignSharing(folderPath, before->FolderPath);
+    else
+        record.FolderPath = folderPath;
     record.FileName = fileName;
     record.Format = format;
     record.Likes = likes;
@@ -118,7 +122,7 @@ void AddLibrarySongToPlaylist(GlobalState& state, int32_t row)
     if (song == nullptr || playlistView == nullptr)
         return;
     // Copies: AddSong moves the cursors and may run for a while.
-    const std::string folder = song->FolderPath, file = song->FileName, format = song->Format;
+    const std::string folder = song->FolderPath.Str(), file = song->FileName, format = song->Format;
     AddSong(state, state.Playlist, folder, file, format, *playlistView, song->Likes, nullptr,
             false);
 }

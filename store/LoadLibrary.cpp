@@ -146,7 +146,11 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
 
             SongRecord& song = *list.Add();
             song.FileName = fileName;
-            song.FolderPath = folder;
+            // Rows of a folder come one after another: they share its path.
+            if (const SongRecord* before = list.At(list.Size() - 2))
+                song.FolderPath.AssignSharing(folder, before->FolderPath);
+            else
+                song.FolderPath = folder;
             song.Stream = stream;
             if (stream != 0)
                 song.LengthSeconds = StreamLengthSeconds(stream);

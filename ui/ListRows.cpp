@@ -29,62 +29,49 @@ QString Utf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Row texts are built in place: at start-up a whole library's rows are
-// made at once, and a list of fields joined cost a fifth of the load.
-void AppendUtf8(QString& row, const std::string& text)
-{
-    const bool ascii = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii)
-        row.append(QLatin1StringView(text.data(), static_cast<qsizetype>(text.size())));
-    else
-        row.append(Utf8(text));
-}
-
-void AppendNumber(QString& row, int64_t number)
+void AppendNumber(std::string& row, int64_t number)
 {
     char digits[24];
     const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
-    row.append(QLatin1StringView(digits, end - digits));
+    row.append(digits, end);
 }
 
 }  // namespace
 
-QString SongRowText(const SongRecord& song, int32_t position, bool extended, bool numbered)
+std::string SongRowUtf8(const SongRecord& song, int32_t position, bool extended, bool numbered)
 {
-    // Room for every field (UTF-8 bytes never fall short of UTF-16 units),
-    // two numbers and the line breaks; written once, never grown.
-    constexpr qsizetype NumberAndBreak = 12;
-    QString row;
-    row.reserve(static_cast<qsizetype>(song.Title.Text().size() + song.Artist.Text().size() +
-                                       song.Album.Text().size()) +
+    // Room for every field, two numbers and the line breaks: written once,
+    // never grown, as a library's rows are all made at once.
+    constexpr std::size_t NumberAndBreak = 12;
+    std::string row;
+    row.reserve(song.Title.Text().size() + song.Artist.Text().size() + song.Album.Text().size() +
                 3 * NumberAndBreak + (extended ? 64 + 3 : 0));
     if (numbered) {
         AppendNumber(row, static_cast<int64_t>(position) + 1);
-        row.append(u'\n');
+        row += '\n';
     }
-    AppendUtf8(row, song.Title.Text());
-    row.append(u'\n');
-    AppendUtf8(row, song.Artist.Text());
-    row.append(u'\n');
-    AppendUtf8(row, song.Album.Text());
-    row.append(u'\n');
+    row.append(song.Title.Text()).append(1, '\n');
+    row.append(song.Artist.Text()).append(1, '\n');
+    row.append(song.Album.Text()).append(1, '\n');
     AppendNumber(row, song.Likes);
     if (extended) {
-        row.append(u'\n');
-        AppendUtf8(row, GenreName(song));
-        row.append(u'\n');
-        AppendUtf8(row, song.Year.Text());
-        row.append(u'\n');
-        AppendUtf8(row, CommentText(song));
+        row.append(1, '\n').append(GenreName(song));
+        row.append(1, '\n').append(song.Year.Text());
+        row.append(1, '\n').append(CommentText(song));
     }
     return row;
+}
+
+QString SongRowText(const SongRecord& song, int32_t position, bool extended, bool numbered)
+{
+    const std::string row = SongRowUtf8(song, position, extended, numbered);
+    return QString::fromUtf8(row.data(), static_cast<qsizetype>(row.size()));
 }
 
 void AddSongRow(const SongRecord& song, int32_t position, bool extended, SongListView& view,
                 bool numbered)
 {
-    view.Rows().InsertRow(position, SongRowText(song, position, extended, numbered));
+    view.Rows().InsertRowUtf8(position, SongRowUtf8(song, position, extended, numbered));
     const int row = position < 0 ? 0 : std::min(position, view.Rows().RowCount() - 1);
     static const QColor red(255, 0, 0);
     static const QColor white(255, 255, 255);

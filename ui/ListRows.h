@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <QString>
 
@@ -12,7 +13,9 @@ struct GlobalState;
 struct SongRecord;
 
 // The row text: fields joined by '\n' (running number first when numbered,
-// the genre, year and comment fields when extended).
+// the genre, year and comment fields when extended), in UTF-8 as the rows
+// keep it, or as a QString.
+std::string SongRowUtf8(const SongRecord& song, int32_t position, bool extended, bool numbered);
 QString SongRowText(const SongRecord& song, int32_t position, bool extended, bool numbered);
 
 void AddSongRow(const SongRecord& song, int32_t position, bool extended, SongListView& view,

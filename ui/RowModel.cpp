@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include <QStringView>
+#include <QByteArray>
 
 namespace {
 
@@ -17,22 +17,31 @@ constexpr int AppendBatchMilliseconds = 100;
 constexpr int RowsPerExtraMillisecond = 500;
 constexpr int ColourColumns = 16;
 
-QStringView Field(const QString& text, int column)
+QString Utf8(std::string_view text)
 {
-    qsizetype start = 0;
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Field(std::string_view text, int column)
+{
+    std::size_t start = 0;
     for (int i = 0; i < column; ++i) {
-        const qsizetype lineFeed = text.indexOf(u'\n', start);
-        if (lineFeed < 0)
+        const std::size_t lineFeed = text.find('\n', start);
+        if (lineFeed == std::string_view::npos)
             return {};
         start = lineFeed + 1;
     }
-    qsizetype end = text.indexOf(u'\n', start);
-    if (end < 0)
-        end = text.size();
-    return QStringView(text).mid(start, end - start);
+    return Utf8(text.substr(start, text.find('\n', start) - start));
 }
 
 }  // namespace
+
+RowModel::Row::Row(std::string_view text)
+    : text_(std::make_unique_for_overwrite<char[]>(text.size())),
+      size_(static_cast<uint32_t>(text.size()))
+{
+    std::copy(text.begin(), text.end(), text_.get());
+}
 
 RowModel::RowModel(QObject* parent) : QAbstractTableModel(parent)
 {
@@ -64,7 +73,7 @@ QVariant RowModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return Field(rows_[static_cast<std::size_t>(index.row())].Text, index.column()).toString();
+        return Field(rows_[static_cast<std::size_t>(index.row())].Text(), index.column());
     case Qt::ForegroundRole:
         return CellColored(index.row(), index.column()) ? QVariant(textColor_) : QVariant();
     case Qt::BackgroundRole:
@@ -90,10 +99,16 @@ Qt::ItemFlags RowModel::flags(const QModelIndex& index) const
 
 void RowModel::InsertRow(int position, const QString& rowText)
 {
+    const QByteArray utf8 = rowText.toUtf8();
+    InsertRowUtf8(position, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+void RowModel::InsertRowUtf8(int position, std::string_view rowText)
+{
     if (position < 0)
         position = 0;
     if (position >= RowCount()) {
-        rows_.push_back(Row{rowText, 0});
+        rows_.emplace_back(rowText);
         if (!flushTimer_.isActive()) {
             FlushAppends();
             flushTimer_.start();
@@ -102,7 +117,7 @@ void RowModel::InsertRow(int position, const QString& rowText)
     }
     FlushAppends();
     beginInsertRows(QModelIndex(), position, position);
-    rows_.insert(rows_.begin() + position, Row{rowText, 0});
+    rows_.emplace(rows_.begin() + position, rowText);
     ++announced_;
     endInsertRows();
 }
@@ -111,7 +126,11 @@ void RowModel::SetRowText(int row, const QString& rowText)
 {
     if (row < 0 || row >= RowCount())
         return;
-    rows_[static_cast<std::size_t>(row)].Text = rowText;
+    Row& written = rows_[static_cast<std::size_t>(row)];
+    const uint16_t colored = written.ColoredColumns;
+    const QByteArray utf8 = rowText.toUtf8();
+    written = Row(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    written.ColoredColumns = colored;
     if (row < announced_ && columnCount() > 0)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
@@ -120,14 +139,14 @@ QString RowModel::RowText(int row) const
 {
     if (row < 0 || row >= RowCount())
         return {};
-    return rows_[static_cast<std::size_t>(row)].Text;
+    return Utf8(rows_[static_cast<std::size_t>(row)].Text());
 }
 
 QString RowModel::CellText(int row, int column) const
 {
     if (row < 0 || row >= RowCount() || column < 0 || column >= columnCount())
         return {};
-    return Field(rows_[static_cast<std::size_t>(row)].Text, column).toString();
+    return Field(rows_[static_cast<std::size_t>(row)].Text(), column);
 }
 
 void RowModel::RemoveRow(int row)

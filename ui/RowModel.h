@@ -1,9 +1,12 @@
 // The table behind a song list view: each row's texts kept exactly as they
-// were written (one '\n'-separated text per row), so running numbers stay as
-// written; one small colour mask per row instead of per-cell items.
+// were written (one '\n'-separated UTF-8 text per row, in one allocation of
+// its own size, as a library holds a row per song), so running numbers stay
+// as written; one small colour mask per row instead of per-cell items.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -37,6 +40,7 @@ public:
     // and fields beyond the last column are kept but not shown. A position at
     // or past the end appends.
     void InsertRow(int position, const QString& rowText);
+    void InsertRowUtf8(int position, std::string_view rowText);
     // Rewrites an existing row's texts; its place and cell colours stay.
     void SetRowText(int row, const QString& rowText);
     QString RowText(int row) const;
@@ -64,7 +68,11 @@ private:
     bool CellColored(int row, int column) const;
 
     struct Row {
-        QString Text;
+        explicit Row(std::string_view text);
+        std::string_view Text() const { return {text_.get(), size_}; }
+
+        std::unique_ptr<char[]> text_;
+        uint32_t size_ = 0;
         uint16_t ColoredColumns = 0;  // bit c: column c has the cell colours
     };
     std::vector<Row> rows_;

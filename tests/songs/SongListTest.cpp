@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/SongList.h"
+#include "core/ShortString.h"
 #include "core/SongRecord.h"
 #include "engine/Engine.h"
 #include "engine/ManualOutput.h"
@@ -212,7 +213,7 @@ TEST(SongList, RecordsKeepTheirPlaceThroughAddsAndDeletes)
         const int32_t after = (i * 7) % (list.Size() + 1) - 1;  // -1: the front
         list.Select(after);
         SongRecord* record = list.Add();
-        EXPECT_TRUE(record->FileName.empty() && record->FolderPath.empty() && record->Likes == 0 &&
+        EXPECT_TRUE(record->FileName.empty() && record->FolderPath.Str().empty() && record->Likes == 0 &&
                     record->Stream == 0)
             << i;
         record->FileName = "song " + std::to_string(i);
@@ -271,6 +272,40 @@ TEST(FixedText, KeepsAtMostItsWidthAndNeverTrims)
     FixedText<4> year;
     year.Set("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
     EXPECT_EQ(year.Text(), "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+}
+
+// Texts either side of the 15 bytes kept in place, through every way a
+// record's texts are copied, moved and overwritten.
+TEST(ShortString, KeepsEveryTextWhereverItLives)
+{
+    for (const std::size_t size : {0u, 1u, 14u, 15u, 16u, 30u, 120u}) {
+        SCOPED_TRACE(size);
+        const std::string text(size, 'x');
+        ShortString kept;
+        kept.Assign(text);
+        EXPECT_EQ(kept.View(), text);
+        ShortString copy = kept;
+        EXPECT_EQ(copy.View(), text);
+        ShortString moved = std::move(copy);
+        EXPECT_EQ(moved.View(), text);
+        EXPECT_EQ(copy.View(), "");  // NOLINT(bugprone-use-after-move): left empty
+        for (const std::size_t other : {3u, 40u}) {
+            ShortString over;
+            over.Assign(std::string(other, 'y'));
+            over = kept;
+            EXPECT_EQ(over.View(), text);
+            over.Assign(std::string(other, 'z'));
+            over = std::move(moved);
+            EXPECT_EQ(over.View(), text);
+            moved = over;
+        }
+        // From a view of itself: its own bytes must survive the assignment.
+        kept.Assign(kept.View().substr(size / 2));
+        EXPECT_EQ(kept.View(), text.substr(size / 2));
+        kept.Clear();
+        EXPECT_EQ(kept.View(), "");
+    }
+    EXPECT_EQ(sizeof(ShortString), 16u);
 }
 
 TEST(SongRecord, GenreNamesAndCommentText)

@@ -47,7 +47,7 @@ protected:
     {
         std::vector<std::string> names;
         for (int i = 0; i < list.Size(); ++i)
-            names.push_back(list.At(i)->FolderPath.substr(music.Path().size()) +
+            names.push_back(list.At(i)->FolderPath.Str().substr(music.Path().size()) +
                             list.At(i)->FileName);
         return names;
     }
