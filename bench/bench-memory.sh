@@ -19,7 +19,7 @@
 #
 #   bench/bench-memory.sh BINARY        (a tornalux program, or a build folder)
 #
-# SIZES ("20000 100000") library sizes; LIBS (/tmp/libs) holds the trees
+# SIZES ("20000 100000"; empty for step 2 alone) library sizes; LIBS (/tmp/libs) holds the trees
 # lib-N made by the kit's make-library.sh (missing ones are made); PEERS (1;
 # 0 skips step 2) and PEER_SIZE (100000) its library size; RUNS (1) runs of
 # every timed step of step 2; KEEP (unset)
@@ -38,7 +38,7 @@ BINARY=${1:?usage: bench-memory.sh BINARY}
 [ -d "$BINARY" ] && BINARY=$BINARY/tornalux
 [ -x "$BINARY" ] || die "no tornalux program at $BINARY"
 BINARY=$(cd "$(dirname "$BINARY")" && pwd)/$(basename "$BINARY")
-SIZES=${SIZES:-"20000 100000"}
+SIZES=${SIZES-"20000 100000"}
 LIBS=${LIBS:-/tmp/libs}
 PEERS=${PEERS:-1}
 RUNS=${RUNS:-1}
@@ -78,32 +78,34 @@ cpu_ns() {
     return 0
 }
 
-# busy_until PID START_US: waits until PID has been quiet for QUIET_MS and
-# sets BUSY_S to the seconds from START_US (microseconds since the epoch) to
-# the last moment its CPU time grew, and USED_MS to the CPU it used. The
+# busy_until PID START_US [START_NS]: waits until PID has been quiet for
+# QUIET_MS and sets BUSY_S to the seconds from START_US (microseconds since
+# the epoch) to the last moment it was busy, and CPU_S to the CPU it used
+# since its CPU time was START_NS (by default now). The
 # program does a reload or a reset on its GUI thread in one go and has no
 # timer while nothing plays, so once the command is done it uses no CPU at
-# all: the last growth before a quiet spell is the end of the command,
+# all: the last busy moment before a quiet spell is the end of the command,
 # painting of the new rows included (with warm caches it never waits 300 ms
-# for the disk in between).
+# for the disk in between). Busy is more than a millisecond of CPU in a
+# 10 ms sample: Qt's own timers after a click (the menu's, the hover's) take
+# a tenth of that, and are no part of the command.
 busy_until() {
     local pid=$1 start=$2 first prev last now deadline
     cpu_ns "$pid"
-    first=$CPU_NS prev=$CPU_NS last=$start
+    first=${3:-$CPU_NS} prev=${3:-$CPU_NS} last=$start
     deadline=$((start + 900 * 1000000))
     while :; do
         nap 0.01
         now=${EPOCHREALTIME//[!0-9]/}
         alive "$pid" || die "pid $pid ended (see its out.txt)"
         cpu_ns "$pid"
-        if [ "$CPU_NS" -gt "$prev" ]; then
-            prev=$CPU_NS last=$now
-        fi
+        [ $((CPU_NS - prev)) -gt 1000000 ] && last=$now
+        prev=$CPU_NS
         [ $((now - last)) -ge $((QUIET_MS * 1000)) ] && break
         [ "$now" -lt "$deadline" ] || die "pid $pid still busy after 900 s"
     done
     BUSY_S=$(awk -v us=$((last - start)) 'BEGIN { printf "%.2f", us / 1e6 }')
-    USED_MS=$(((prev - first) / 1000000))
+    CPU_S=$(awk -v ns=$((prev - first)) 'BEGIN { printf "%.2f", ns / 1e9 }')
 }
 
 # figures PID: sets RSS_KB and FDS to PID's resident set and open
@@ -118,12 +120,25 @@ figures() {
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
 # menu_command WINDOW TITLE_X TITLE_Y ITEM_X ITEM_Y: opens a menu by its
-# title and clicks one of its items; sets START_US to the item click.
+# title and clicks one of its items; sets START_US and START_NS to the time
+# and PID's CPU time at the item click. The click runs in the background:
+# xdotool takes a tenth of a second to return, and a short command can be
+# over by then.
 menu_command() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
     sleep 0.4  # the menu shows
-    START_US=${EPOCHREALTIME//[!0-9]/}
-    xdotool mousemove --window "$1" "$4" "$5" click 1
+    xdotool mousemove --window "$1" "$4" "$5"
+    sleep 0.2  # the item under the pointer lights up
+    cpu_ns "$PID"
+    START_NS=$CPU_NS START_US=${EPOCHREALTIME//[!0-9]/}
+    xdotool click 1 &
+    CLICKER=$!
+}
+
+# menu_command_done: waits for the command of menu_command to end.
+menu_command_done() {
+    busy_until "$PID" "$START_US" "$START_NS"
+    wait "$CLICKER"
 }
 
 shot() { [ -z "${KEEP:-}" ] || import -window root "$WORK/$1.png"; }
@@ -163,20 +178,20 @@ for size in $SIZES; do
     rss=() fds=()
     for i in $(seq 1 "$SWITCHES"); do
         menu_command "$WINDOW" "${TOOLS_MENU[@]}" "${EXTENDED_VIEW_ITEM[@]}"
-        busy_until "$PID" "$START_US"
+        menu_command_done
         # A reload of thousands of songs takes far more than this; less means
         # the click did not reach the item.
-        [ "$USED_MS" -ge 20 ] || die "switch $i: the program did nothing (a missed click?)"
+        [ "$BUSY_S" != 0.00 ] || die "switch $i: the program did nothing (a missed click?)"
         figures "$PID"
         rss+=("$RSS_KB") fds+=("$FDS")
-        printf '   switch %d:       reload %s s, %s\n' "$i" "$BUSY_S" "$FIGURES"
+        printf '   switch %d:       reload %s s (CPU %s s), %s\n' "$i" "$BUSY_S" "$CPU_S" "$FIGURES"
         shot "lib-$size-switch-$i"
     done
     menu_command "$WINDOW" "${SUPPORT_MENU[@]}" "${RESET_DB_ITEM[@]}"
-    busy_until "$PID" "$START_US"
+    menu_command_done
     figures "$PID"
     shot "lib-$size-reset"
-    echo "   reset db:       $BUSY_S s, $FIGURES; empty library at start: RSS $(mb "$EMPTY_KB") MB"
+    echo "   reset db:       $BUSY_S s (CPU $CPU_S s), $FIGURES; empty library at start: RSS $(mb "$EMPTY_KB") MB"
     stop_pid "$PID" TERM
     # Switches 2..8: the first reload may settle.
     awk -v empty="$EMPTY_KB" -v reset="$RSS_KB" -v size="$size" -v rss="${rss[*]:1}" -v fds="${fds[*]:1}" '
