@@ -19,12 +19,12 @@
 #
 #   bench/bench-memory.sh BINARY        (a tornalux program, or a build folder)
 #
-# SIZES ("20000 100000"; empty for step 2 alone) library sizes; LIBS (/tmp/libs) holds the trees
-# lib-N made by the kit's make-library.sh (missing ones are made); PEERS (1;
-# 0 skips step 2) and PEER_SIZE (100000) its library size; RUNS (1) runs of
-# every timed step of step 2; KEEP (unset)
-# keeps the work folder under BENCH_ROOT (/tmp/bench) with the logs and a
-# screenshot after every menu command; KIT (../shared/bench beside the
+# SIZES ("20000 100000"; empty for step 2 alone) library sizes; LIBS
+# (/tmp/libs) holds the trees lib-N made by the kit's make-library.sh
+# (missing ones are made); PEERS (1; 0 skips step 2) and PEER_SIZE (100000)
+# its library size; RUNS (1) runs of every timed step of step 2; KEEP
+# (unset) keeps the work folder under BENCH_ROOT (/tmp/bench) with the logs
+# and a screenshot after every menu command; KIT (../shared/bench beside the
 # project) is the shared kit. Exits non-zero only when the harness failed,
 # never on a verdict.
 #
@@ -220,7 +220,7 @@ mkdir -p "$PEER_ROOT/tmux"
 "$KIT/make-library.sh" "$PEER_SIZE" "$LIBS/lib-$PEER_SIZE" 2>>"$WORK/make-library.log"
 for f in "" .stamp .manifest.tsv; do ln -s "$LIBS/lib-$PEER_SIZE$f" "$PEER_ROOT/lib-$PEER_SIZE$f"; done
 # A display and a tmux server of this run's own, whatever else runs here.
-display=90
+display=190
 while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
 export BENCH_ROOT=$PEER_ROOT RESULTS=$PEER_ROOT/results TORNALUX=$BINARY
 export TORNALUX_DISPLAY=:$display TMUX_TMPDIR=$PEER_ROOT/tmux
@@ -228,15 +228,19 @@ echo "-- $PEER_SIZE songs beside cmus (the kit's bench-peers.sh, $RUNS run(s)); 
 SUBJECTS="cmus tornalux" SIZES=$PEER_SIZE RUNS=$RUNS "$KIT/bench-peers.sh" >"$WORK/peers.log" 2>&1 ||
     die "bench-peers.sh failed (see $WORK/peers.log; KEEP=1 keeps it)"
 
-# peer_rss SUBJECT PHASE: the median resident set after the kit's timed PHASE.
-peer_rss() {
-    local file=$RESULTS/$1-$PEER_SIZE-$2.samples
-    [ -s "$file" ] || { echo "(none: see $WORK/peers.log)"; return 0; }
-    awk '{ print $1 / 1024 }' "$file" | median | awk '{ printf "%.1f MB", $1 }'
+# peer SUBJECT PHASE WHAT: "r MB after WHAT (t s)": the median resident set
+# after the kit's timed PHASE and that PHASE's median time.
+peer() {
+    local samples=$RESULTS/$1-$PEER_SIZE-$2.samples json=$RESULTS/$1-$PEER_SIZE-$2.json
+    if [ ! -s "$samples" ] || [ ! -s "$json" ]; then echo "(none: see $WORK/peers.log)"; return 0; fi
+    printf '%s MB after %s (%s s)' "$(awk '{ print $1 / 1024 }' "$samples" | median | awk '{ printf "%.1f", $1 }')" \
+        "$3" "$(hf_median "$json" | awk '{ printf "%.2f", $1 }')"
 }
-echo "   tornalux: RSS $(peer_rss tornalux restart) after a start, $(peer_rss tornalux scan) after an import by a drop (goal <= 100 MB, below cmus)"
-echo "   cmus:     RSS $(peer_rss cmus restart) after a restart, $(peer_rss cmus scan) after its scan"
-echo "   tracks after scan and restart: $(awk '{ printf "%s %s/%s  ", $1, $3, $4 }' "$RESULTS/checks.tsv")"
+echo "   tornalux: RSS $(peer tornalux restart "a start"), $(peer tornalux scan "an import by a drop")" \
+     "(goal <= 100 MB, below cmus)"
+echo "   cmus:     RSS $(peer cmus restart "a restart"), $(peer cmus scan "its scan")"
+echo "   songs after the scan and at the restart: $(awk '{ printf "%s%s %s/%s", (NR > 1 ? ", " : ""), $1, $3, $4 }' \
+     "$RESULTS/checks.tsv")"
 
 # Restarts on what the kit left: its adapters, with their state.
 (
@@ -261,7 +265,7 @@ echo "   tracks after scan and restart: $(awk '{ printf "%s %s/%s  ", $1, $3, $4
         tornalux_stop
         "$1"
         read -r t0 _ splash_off main_on _ <<< "$(tl_start)"
-        awk -v a="$t0" -v s="$splash_off" -v b="$main_on" 'BEGIN { printf "%.2f (%.2f after the splash)\n", b - a, b - s }'
+        awk -v a="$t0" -v s="$splash_off" -v b="$main_on" 'BEGIN { printf "%.2f s (%.2f s after the splash)\n", b - a, b - s }'
     }
     cmus_once() {
         local t0
@@ -269,24 +273,29 @@ echo "   tracks after scan and restart: $(awk '{ printf "%s %s/%s  ", $1, $3, $4
         "$1"
         t0=$(now)
         cmus_restart
-        awk -v a="$t0" -v b="$(now)" 'BEGIN { printf "%.2f\n", b - a }'
+        awk -v a="$t0" -v b="$(now)" 'BEGIN { printf "%.2f s\n", b - a }'
     }
     ST=$PEER_ROOT/state/tornalux-$N
     trap 'ST=$PEER_ROOT/state/tornalux-$N; tornalux_teardown; ST=$PEER_ROOT/state/cmus-$N; cmus_teardown' EXIT
     tl_xprobe >/dev/null
     tl_display
     [ -s "$(tl_db)" ] || die "no Tornalux database from the kit's run"
+    # Each warm run follows a start of the same program, which filled the
+    # page cache with what it reads.
+    ST=$PEER_ROOT/state/tornalux-$N
+    declare -A tl cm
     for mode in cold warm; do
-        ST=$PEER_ROOT/state/tornalux-$N
-        t=() c=()
-        for _ in $(seq 1 "$RUNS"); do t+=("$(tornalux_once "$mode")"); done
-        tornalux_stop
-        # shellcheck disable=SC2034  # read by the cmus adapter
-        ST=$PEER_ROOT/state/cmus-$N
-        cmus_setup
-        for _ in $(seq 1 "$RUNS"); do c+=("$(cmus_once "$mode")"); done
-        cmus_stop
-        printf '   %s restart: tornalux %s s; cmus %s s\n' "$mode" "$(IFS=,; echo "${t[*]}")" "$(IFS=,; echo "${c[*]}")"
+        for _ in $(seq 1 "$RUNS"); do tl[$mode]+="${tl[$mode]:+, }$(tornalux_once "$mode")"; done
     done
+    tornalux_stop
+    # shellcheck disable=SC2034  # read by the cmus adapter
+    ST=$PEER_ROOT/state/cmus-$N
+    cmus_setup
+    for mode in cold warm; do
+        for _ in $(seq 1 "$RUNS"); do cm[$mode]+="${cm[$mode]:+, }$(cmus_once "$mode")"; done
+    done
+    cmus_stop
+    echo "   cold restart (page cache dropped): tornalux ${tl[cold]}; cmus ${cm[cold]}"
+    echo "   warm restart:                      tornalux ${tl[warm]}; cmus ${cm[warm]}"
 )
 echo "== done; $(load)"
