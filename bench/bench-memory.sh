@@ -105,7 +105,8 @@ busy_until() {
         [ "$now" -lt "$deadline" ] || die "pid $pid still busy after 900 s"
     done
     BUSY_S=$(awk -v us=$((last - start)) 'BEGIN { printf "%.2f", us / 1e6 }')
-    CPU_S=$(awk -v ns=$((prev - first)) 'BEGIN { printf "%.2f", ns / 1e9 }')
+    CPU_MS=$(((prev - first) / 1000000))
+    CPU_S=$(awk -v ms="$CPU_MS" 'BEGIN { printf "%.2f", ms / 1e3 }')
 }
 
 # figures PID: sets RSS_KB and FDS to PID's resident set and open
@@ -179,9 +180,9 @@ for size in $SIZES; do
     for i in $(seq 1 "$SWITCHES"); do
         menu_command "$WINDOW" "${TOOLS_MENU[@]}" "${EXTENDED_VIEW_ITEM[@]}"
         menu_command_done
-        # A reload of thousands of songs takes far more than this; less means
-        # the click did not reach the item.
-        [ "$BUSY_S" != 0.00 ] || die "switch $i: the program did nothing (a missed click?)"
+        # A reload of thousands of songs takes far more than this; a click
+        # beside the item only closes the menu.
+        [ "$CPU_MS" -ge 20 ] || die "switch $i: the program did next to nothing (a missed click?)"
         figures "$PID"
         rss+=("$RSS_KB") fds+=("$FDS")
         printf '   switch %d:       reload %s s (CPU %s s), %s\n' "$i" "$BUSY_S" "$CPU_S" "$FIGURES"
@@ -191,6 +192,8 @@ for size in $SIZES; do
     menu_command_done
     figures "$PID"
     shot "lib-$size-reset"
+    rows=$(sqlite3 "$WORK/lib-$size/data/Kelbrandt/Tornalux  - 1.0/Tornalux  - 1.0.sqlite" 'SELECT count(*) FROM Music')
+    [ "$rows" = 0 ] || die "reset db left $rows songs in the database (a missed click?)"
     echo "   reset db:       $BUSY_S s (CPU $CPU_S s), $FIGURES; empty library at start: RSS $(mb "$EMPTY_KB") MB"
     stop_pid "$PID" TERM
     # Switches 2..8: the first reload may settle.
