@@ -78,6 +78,8 @@ struct EngineState {
     std::vector<DWORD> sounding;  // handles of streams that have a voice
     Handover handover;            // the song prepared to follow, if any
     LastTags tags;
+    // The last stream's folder, for the next stream to share.
+    StreamPath::Folder lastFolder;
 };
 
 EngineState& State()
@@ -244,6 +246,7 @@ BOOL BASS_Free()
     state.sounding.clear();
     state.streams.Clear();
     state.tags = {};
+    state.lastFolder.reset();
     return Succeed<BOOL>(1);
 }
 
@@ -260,8 +263,7 @@ HSTREAM CreateStream(EngineState& state, const std::string& path, const ProbeRes
     if (probe.ErrorCode != BASS_OK)
         return Fail<HSTREAM>(probe.ErrorCode, 0);
     Stream stream;
-    stream.Path = path;
-    stream.Path.shrink_to_fit();
+    stream.Path = StreamPath(path, state.lastFolder);
     stream.SampleRate = probe.SampleRate;
     stream.Channels = probe.Channels;
     stream.LengthBytes = probe.LengthFrames * stream.BytesPerFrame();
@@ -269,6 +271,7 @@ HSTREAM CreateStream(EngineState& state, const std::string& path, const ProbeRes
     if (handle == 0)
         return Fail<HSTREAM>(BASS_ERROR_MEM, 0);
     state.tags.Keep(handle, probe);
+    state.lastFolder = state.streams.Find(handle)->Path.FolderPart();
     return Succeed(handle);
 }
 
@@ -335,7 +338,7 @@ const char* BASS_ChannelGetTags(DWORD handle, DWORD tags)
     if (tags != BASS_TAG_ID3)
         return Fail<const char*>(BASS_ERROR_NOTAVAIL, nullptr);
     if (state.tags.Handle != handle)
-        state.tags.Keep(handle, ProbeFile(stream->Path));
+        state.tags.Keep(handle, ProbeFile(stream->Path.Full()));
     if (!state.tags.Present)
         return Fail<const char*>(BASS_ERROR_NOTAVAIL, nullptr);
     return Succeed<const char*>(state.tags.Block.data());
@@ -366,7 +369,7 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
     if (stream->Sound)
         ReleaseVoice(state, handle, *stream);
     const uint64_t start = restart || stream->AtEnd ? 0 : stream->PositionBytes;
-    auto voice = std::make_shared<Voice>(stream->Path, stream->SampleRate, stream->BytesPerFrame(),
+    auto voice = std::make_shared<Voice>(stream->Path.Full(), stream->SampleRate, stream->BytesPerFrame(),
                                          stream->LengthBytes, start, state.output->Rate(),
                                          stream->Volume, stream->Pan);
     // The decoder thread opens it and decodes its first ringful; the mixer
@@ -527,7 +530,7 @@ BOOL EngineFollowWith(DWORD playing, DWORD next)
     if (stream->LengthBytes - leader->PositionBytes() > leadBytes &&
         !leader->DecodeFinished.load(std::memory_order_acquire))
         return Fail<BOOL>(BASS_ERROR_NOTAVAIL, 0);
-    auto follower = std::make_shared<Voice>(following->Path, following->SampleRate,
+    auto follower = std::make_shared<Voice>(following->Path.Full(), following->SampleRate,
                                             following->BytesPerFrame(), following->LengthBytes, 0,
                                             state.output->Rate(), stream->Volume, stream->Pan);
     state.handover.Prepare(playing, leader, next, std::move(follower), *state.output,

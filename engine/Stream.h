@@ -6,13 +6,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
+#include "engine/StreamPath.h"
 
 class Voice;
 
 struct Stream {
-    std::string Path;
+    StreamPath Path;
     uint32_t SampleRate = 0;
     uint32_t Channels = 0;
     uint64_t LengthBytes = 0;    // 16-bit PCM at SampleRate and Channels

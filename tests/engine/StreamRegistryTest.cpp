@@ -11,7 +11,7 @@ namespace {
 Stream Named(size_t i)
 {
     Stream stream;
-    stream.Path = "/music/song " + std::to_string(i) + ".wav";
+    stream.Path = StreamPath("/music/song " + std::to_string(i) + ".wav", nullptr);
     return stream;
 }
 
@@ -43,7 +43,7 @@ TEST(StreamRegistryTest, EveryHandleFindsItsOwnStreamAtAFixedAddressUntilRemoved
         }
         EXPECT_EQ(found, addresses[i]);
         ASSERT_NE(found, nullptr);
-        EXPECT_EQ(found->Path, Named(i).Path);
+        EXPECT_EQ(found->Path.Full(), Named(i).Path.Full());
     }
     for (const uint32_t bad : {0u, handles.front() - 1, handles.back() + 1, 0xFFFFFFFFu})
         EXPECT_EQ(registry.Find(bad), nullptr) << bad;
@@ -56,6 +56,21 @@ TEST(StreamRegistryTest, EveryHandleFindsItsOwnStreamAtAFixedAddressUntilRemoved
     const uint32_t fresh = registry.Add(Named(0));
     EXPECT_NE(registry.Find(fresh), nullptr);
     EXPECT_GT(fresh, handles.back());
+}
+
+TEST(StreamPathTest, FoldersAreSharedWithTheNeighbourOnlyWhenTheyAreTheSame)
+{
+    const StreamPath first("/music/a/1.mp3", nullptr);
+    const StreamPath second("/music/a/2.mp3", first.FolderPart());
+    const StreamPath other("/music/b/1.mp3", second.FolderPart());
+    const StreamPath bare("song.wav", other.FolderPart());
+    EXPECT_EQ(first.Full(), "/music/a/1.mp3");
+    EXPECT_EQ(second.Full(), "/music/a/2.mp3");
+    EXPECT_EQ(other.Full(), "/music/b/1.mp3");
+    EXPECT_EQ(bare.Full(), "song.wav");
+    EXPECT_EQ(second.FolderPart(), first.FolderPart());
+    EXPECT_NE(other.FolderPart(), second.FolderPart());
+    EXPECT_EQ(StreamPath("/music/a/", first.FolderPart()).Full(), "/music/a/");
 }
 
 }  // namespace
