@@ -67,9 +67,9 @@ inline void PreloadLibrary(WindowState& state, int count, void (*fill)(SongRecor
                        -1, &insert, nullptr);
     for (int i = 0; i < list.Size(); ++i) {
         const SongRecord& song = *list.At(i);
-        sqlite3_bind_text(insert, 1, song.FileName.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 1, song.FileName.Str().c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 2, song.FolderPath.Str().c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, song.Format.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, song.Format.Str().c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 4, song.Title.Text().data(), static_cast<int>(song.Title.Text().size()),
                           SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 5, song.Artist.Text().data(), static_cast<int>(song.Artist.Text().size()),

@@ -2,6 +2,7 @@
 #include "core/ShortString.h"
 
 #include <cstring>
+#include <ostream>
 
 ShortString& ShortString::operator=(const ShortString& other)
 {
@@ -55,4 +56,9 @@ void ShortString::Release()
         delete[] data;
     }
     bytes_[Tag] = 0;
+}
+
+std::ostream& operator<<(std::ostream& out, const ShortString& text)
+{
+    return out << text.View();
 }

@@ -1,10 +1,13 @@
 // A text in 16 bytes, where std::string takes 32: up to 15 bytes are kept
 // in place, a longer text in one heap block of its own size. A library
-// holds six tag texts per song, most of them short.
+// holds eight texts per song (file name, format, the tag texts), most of
+// them short.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <iosfwd>
+#include <string>
 #include <string_view>
 
 class ShortString {
@@ -16,8 +19,18 @@ public:
     ShortString& operator=(ShortString&& other) noexcept;
     ~ShortString() { Release(); }
 
+    ShortString& operator=(std::string_view text)
+    {
+        Assign(text);
+        return *this;
+    }
     void Assign(std::string_view text);
     void Clear() { Release(); }
+    bool Empty() const { return View().empty(); }
+    operator std::string_view() const { return View(); }
+    bool operator==(std::string_view other) const { return View() == other; }
+    std::string Str() const { return std::string(View()); }
+    friend std::ostream& operator<<(std::ostream& out, const ShortString& text);
     std::string_view View() const
     {
         if (!OnHeap())

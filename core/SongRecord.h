@@ -7,6 +7,7 @@
 
 #include "core/FixedText.h"
 #include "core/SharedText.h"
+#include "core/ShortString.h"
 
 struct SongRecord {
     // Where the engine handed back this song's ID3v1 block; read right after.
@@ -21,13 +22,13 @@ struct SongRecord {
     int32_t StartPending = 0;  // 1: a start from the beginning was asked for
     int32_t Likes = 0;
     uint32_t Stream = 0;   // engine handle; 0 when the file could not be opened
-    std::string FileName;  // name with extension, no folder
+    ShortString FileName;  // name with extension, no folder
     int32_t LengthSeconds = 0;
     SharedText FolderPath;   // ends in '/'; the file is FolderPath + FileName
-    std::string Format;      // extension as found, without the dot
+    ShortString Format;      // extension as found, without the dot
     int32_t PositionSeconds = 0;
 
-    std::string FullPath() const { return FolderPath + FileName; }
+    std::string FullPath() const { return FolderPath + FileName.View(); }
 };
 
 // Name of the record's ID3v1 genre; "Unknown" for every number outside 0..79.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <QString>
 
@@ -19,11 +20,12 @@ struct PlayingTexts {
     int32_t length = 0;
     QString playTime = PlayTimeText(0, 0);
 
-    const QString& Activity(const std::string& name)
+    const QString& Activity(std::string_view name)
     {
         if (name != fileName) {
             fileName = name;
-            activity = QStringLiteral("Song: ") + QString::fromStdString(name);
+            activity = QStringLiteral("Song: ") +
+                       QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
         }
         return activity;
     }

@@ -108,7 +108,7 @@ void AddSong(GlobalState& state, SongList& list, const std::string& folderPath,
         storeIn->Add(record);
     view.AddSongRow(record, list.Index(), state.ExtendedView == 1, numbered);
     // The window may paint the new row: it is committed first.
-    ShowProgress(state, QStringLiteral("Add Song: ") + QString::fromStdString(record.FileName),
+    ShowProgress(state, QStringLiteral("Add Song: ") + QString::fromStdString(fileName),
                  [storeIn] {
                      if (storeIn != nullptr)
                          storeIn->Commit();
@@ -122,7 +122,8 @@ void AddLibrarySongToPlaylist(GlobalState& state, int32_t row)
     if (song == nullptr || playlistView == nullptr)
         return;
     // Copies: AddSong moves the cursors and may run for a while.
-    const std::string folder = song->FolderPath.Str(), file = song->FileName, format = song->Format;
+    const std::string folder = song->FolderPath.Str(), file(song->FileName.View()),
+                      format(song->Format.View());
     AddSong(state, state.Playlist, folder, file, format, *playlistView, song->Likes, nullptr,
             false);
 }

@@ -86,7 +86,7 @@ FileState ExamineFile(const std::string& folder, const std::string& fullPath)
 
 void FillFromRow(SongRecord& song, sqlite3_stmt* row)
 {
-    song.Format.assign(ColumnText(row, 2));
+    song.Format = ColumnText(row, 2);
     song.Title.Set(ColumnText(row, 3));
     song.Artist.Set(ColumnText(row, 4));
     song.Album.Set(ColumnText(row, 5));
@@ -156,7 +156,7 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
                 song.LengthSeconds = StreamLengthSeconds(stream);
             FillFromRow(song, row);
             ShowProgress(state,
-                         QStringLiteral("Add Song: ") + QString::fromStdString(song.FileName));
+                         QStringLiteral("Add Song: ") + QString::fromStdString(fileName));
             view.AddSongRow(song, list.Size() - 1, extended, true);
         }
     }

@@ -24,7 +24,7 @@ namespace {
 // Cells 0..8 of every written row are coloured, whatever the row's form.
 constexpr int ColouredColumns = 9;
 
-QString Utf8(const std::string& text)
+QString Utf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }

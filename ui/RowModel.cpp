@@ -17,7 +17,7 @@ constexpr int AppendBatchMilliseconds = 100;
 constexpr int RowsPerExtraMillisecond = 500;
 constexpr int ColourColumns = 16;
 
-QString Utf8(std::string_view text)
+QString FromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -31,7 +31,7 @@ QString Field(std::string_view text, int column)
             return {};
         start = lineFeed + 1;
     }
-    return Utf8(text.substr(start, text.find('\n', start) - start));
+    return FromUtf8(text.substr(start, text.find('\n', start) - start));
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ QString RowModel::RowText(int row) const
 {
     if (row < 0 || row >= RowCount())
         return {};
-    return Utf8(rows_[static_cast<std::size_t>(row)].Text());
+    return FromUtf8(rows_[static_cast<std::size_t>(row)].Text());
 }
 
 QString RowModel::CellText(int row, int column) const

@@ -64,7 +64,7 @@ void SearchSongs(WindowState& state)
     int lastMatch = -1;
     library.Reset();
     while (const SongRecord* song = library.Next()) {
-        if (!song->FileName.empty() && song->FileName.find(wanted) != std::string::npos)
+        if (!song->FileName.Empty() && song->FileName.View().find(wanted) != std::string_view::npos)
             lastMatch = library.Index();
     }
     if (lastMatch >= 0 && state.Gadgets.LibraryView != nullptr) {

@@ -66,7 +66,7 @@ protected:
     {
         std::vector<std::string> names;
         for (int32_t i = 0; i < list.Size(); ++i)
-            names.push_back(list.At(i)->FileName);
+            names.push_back(list.At(i)->FileName.Str());
         return names;
     }
 

@@ -27,7 +27,7 @@ SongList ListOf(int count)
 
 std::string Name(const SongRecord* record)
 {
-    return record == nullptr ? "none" : record->FileName;
+    return record == nullptr ? "none" : record->FileName.Str();
 }
 
 std::string Names(SongList& list)
@@ -213,13 +213,13 @@ TEST(SongList, RecordsKeepTheirPlaceThroughAddsAndDeletes)
         const int32_t after = (i * 7) % (list.Size() + 1) - 1;  // -1: the front
         list.Select(after);
         SongRecord* record = list.Add();
-        EXPECT_TRUE(record->FileName.empty() && record->FolderPath.Str().empty() && record->Likes == 0 &&
+        EXPECT_TRUE(record->FileName.Empty() && record->FolderPath.Str().empty() && record->Likes == 0 &&
                     record->Stream == 0)
             << i;
         record->FileName = "song " + std::to_string(i);
         record->FolderPath = "/a folder path long enough to be kept on the heap/";
         record->Likes = i;
-        expected.insert(expected.begin() + (after + 1), record->FileName);
+        expected.insert(expected.begin() + (after + 1), record->FileName.Str());
         madeAt.push_back(record);
         if (i % 3 == 2) {
             const int32_t gone = (i * 13) % list.Size();
@@ -234,7 +234,7 @@ TEST(SongList, RecordsKeepTheirPlaceThroughAddsAndDeletes)
         const SongRecord* record = list.At(i);
         ASSERT_EQ(record->FileName, expected[static_cast<std::size_t>(i)]) << i;
         EXPECT_EQ(record->FolderPath, "/a folder path long enough to be kept on the heap/");
-        const int number = std::stoi(record->FileName.substr(5));
+        const int number = std::stoi(record->FileName.Str().substr(5));
         EXPECT_EQ(record->Likes, number);
         EXPECT_EQ(record, madeAt[static_cast<std::size_t>(number)]) << record->FileName;
     }

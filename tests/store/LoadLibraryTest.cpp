@@ -48,7 +48,7 @@ protected:
         std::vector<std::string> names;
         for (int i = 0; i < list.Size(); ++i)
             names.push_back(list.At(i)->FolderPath.Str().substr(music.Path().size()) +
-                            list.At(i)->FileName);
+                            list.At(i)->FileName.Str());
         return names;
     }
     std::vector<StoredRow> StoredNames()

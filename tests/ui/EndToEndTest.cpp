@@ -158,7 +158,7 @@ TEST_F(EndToEnd, ImportPlayContinueAndControlASong)
     EXPECT_EQ(state.PlayerState, Playing);
     EXPECT_EQ(state.PlayingIndex, 0);
     program.Play(0.5);
-    const QString firstName = QString::fromStdString(state.Playlist.At(0)->FileName);
+    const QString firstName = QString::fromStdString(state.Playlist.At(0)->FileName.Str());
     EXPECT_EQ(program.Activity(), "Song: " + firstName);
     EXPECT_EQ(program.Time(), "PlayTime:0:0:0 | Total PlayTime:0:0:2");
     // A sine of amplitude 20000 at the start volume of 50.
@@ -234,7 +234,7 @@ TEST_F(EndToEnd, LikesSurviveARestartAndSearchAndInfoFindSongs)
         const SongList& songs = program.state.LibraryList;
         int lastTrack = -1;
         for (int i = 0; i < songs.Size(); ++i)
-            if (songs.At(i)->FileName.find("track") != std::string::npos)
+            if (songs.At(i)->FileName.View().find("track") != std::string::npos)
                 lastTrack = i;
         const int cursorBefore = songs.Index();
         program.dialogs.Answers = {"Track", "Band", "track", ""};
