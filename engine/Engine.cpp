@@ -46,6 +46,7 @@ namespace {
 
 constexpr DWORD Version = 0x02040000;
 constexpr DWORD LowestRate = 8000, HighestRate = 384000;
+constexpr uint32_t MaxChannels = 32;  // as many as the probes accept
 // Frames mixed per step of a manual render; at most half a ring.
 constexpr size_t ManualChunkFrames = 4096;
 // How close to its end a song gets its follower: time enough for the
@@ -262,10 +263,14 @@ HSTREAM CreateStream(EngineState& state, const std::string& path, const ProbeRes
 {
     if (probe.ErrorCode != BASS_OK)
         return Fail<HSTREAM>(probe.ErrorCode, 0);
+    // A probe handed in from elsewhere (one kept from an earlier run) is
+    // held to what our own probes can give.
+    if (probe.SampleRate == 0 || probe.Channels == 0 || probe.Channels > MaxChannels)
+        return Fail<HSTREAM>(BASS_ERROR_FILEFORM, 0);
     Stream stream;
     stream.Path = StreamPath(path, state.lastFolder);
     stream.SampleRate = probe.SampleRate;
-    stream.Channels = probe.Channels;
+    stream.Channels = static_cast<uint16_t>(probe.Channels);
     stream.LengthBytes = probe.LengthFrames * stream.BytesPerFrame();
     const HSTREAM handle = state.streams.Add(std::move(stream));
     if (handle == 0)

@@ -12,16 +12,18 @@
 class Voice;
 
 struct Stream {
+    // In this order a stream takes 72 bytes, a 96-byte block with its
+    // registry entry.
     StreamPath Path;
     uint32_t SampleRate = 0;
-    uint32_t Channels = 0;
+    uint16_t Channels = 0;
+    bool AtEnd = false;          // played to its end: a resume starts over
     uint64_t LengthBytes = 0;    // 16-bit PCM at SampleRate and Channels
     uint64_t PositionBytes = 0;  // where a resume starts while no voice exists
-    bool AtEnd = false;          // played to its end: a resume starts over
     float Volume = 1.0f;
     float Pan = 0.0f;
     // Present from play until stop or end; it owns the decoder and buffers.
     std::shared_ptr<Voice> Sound;
 
-    uint32_t BytesPerFrame() const { return Channels * 2; }
+    uint32_t BytesPerFrame() const { return Channels * 2u; }
 };

@@ -13,16 +13,13 @@ StreamPath::StreamPath(std::string_view path, const Folder& neighbour)
         folder_ = neighbour;
     else
         folder_ = std::make_shared<const std::string>(folder);
-    name_ = std::make_unique_for_overwrite<char[]>(name.size());
+    name_ = std::make_unique_for_overwrite<char[]>(name.size() + 1);
     std::copy(name.begin(), name.end(), name_.get());
-    nameSize_ = static_cast<uint32_t>(name.size());
+    name_[name.size()] = '\0';
 }
 
 std::string StreamPath::Full() const
 {
-    std::string path;
-    path.reserve((folder_ ? folder_->size() : 0) + nameSize_);
-    if (folder_)
-        path.append(*folder_);
-    return path.append(name_.get(), nameSize_);
+    std::string path = folder_ ? *folder_ : std::string();
+    return name_ ? path.append(name_.get()) : path;
 }

@@ -1,10 +1,9 @@
 // A stream's file path as a library keeps a hundred thousand of them: the
 // folder part shared with the streams made before it from the same folder
 // (songs of a folder are made one after another), the name in a block of
-// its own size.
+// its own size. 24 bytes, so that a stream fits a 96-byte heap block.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +21,5 @@ public:
 
 private:
     Folder folder_;
-    std::unique_ptr<char[]> name_;
-    uint32_t nameSize_ = 0;
+    std::unique_ptr<char[]> name_;  // ends in a zero byte: no size to keep
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/Probe.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/EncodedFixtures.h"
@@ -143,6 +144,30 @@ TEST_F(StreamCreateTest, BadFilesAreRefusedWithAClearCode)
 // What lies at a song's path may have become a pipe or a device since it was
 // stored: the engine takes it for a file it cannot open, the way it takes a
 // vanished one, and never waits on it, neither to create a stream nor to play.
+// A probe kept from an earlier run may be damaged: a stream is made only of
+// what a probe of ours can give.
+TEST_F(StreamCreateTest, AProbeFromElsewhereIsHeldToWhatAProbeCanGive)
+{
+    struct Case {
+        uint32_t Rate, Channels;
+        int Expected;
+    };
+    for (const Case& c : {Case{44100, 2, BASS_OK}, Case{44100, 32, BASS_OK}, Case{0, 2, 41},
+                          Case{44100, 0, 41}, Case{44100, 33, 41}, Case{44100, 65538, 41}}) {
+        ProbeResult probe;
+        probe.SampleRate = c.Rate;
+        probe.Channels = c.Channels;
+        probe.LengthFrames = 100;
+        const HSTREAM stream = StreamCreateProbed("/music/song.wav", probe);
+        EXPECT_EQ(BASS_ErrorGetCode(), c.Expected) << c.Rate << " Hz, " << c.Channels;
+        if (c.Expected == BASS_OK) {
+            EXPECT_EQ(BASS_ChannelGetLength(stream, BASS_POS_BYTE), 100u * c.Channels * 2);
+        } else {
+            EXPECT_EQ(stream, 0u);
+        }
+    }
+}
+
 TEST_F(StreamCreateTest, PipesAndDevicesCannotBeOpenedAndNeverBlock)
 {
     TempFolder folder;
