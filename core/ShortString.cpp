@@ -33,9 +33,11 @@ void ShortString::Assign(std::string_view text)
     // old bytes go.
     if (text.size() < Tag) {
         char copy[Tag];
-        std::memcpy(copy, text.data(), text.size());
+        if (!text.empty())  // an empty view may have no address at all
+            std::memcpy(copy, text.data(), text.size());
         Release();
-        std::memcpy(bytes_, copy, text.size());
+        if (!text.empty())
+            std::memcpy(bytes_, copy, text.size());
         bytes_[Tag] = static_cast<char>(text.size());
         return;
     }

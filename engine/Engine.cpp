@@ -76,7 +76,13 @@ struct EngineState {
     std::unique_ptr<AudioOutput> output;
     std::unique_ptr<DecoderThread> decoders;
     bool manual = false;
-    std::vector<DWORD> sounding;  // handles of streams that have a voice
+    // The streams that have a voice, with it: a few at a time, so kept here
+    // rather than in every stream of a library.
+    struct Sounding {
+        DWORD Handle;
+        std::shared_ptr<Voice> Sound;
+    };
+    std::vector<Sounding> sounding;
     Handover handover;            // the song prepared to follow, if any
     LastTags tags;
     // The last stream's folder, for the next stream to share.
@@ -94,15 +100,29 @@ bool Initialized(const EngineState& state)
     return state.output != nullptr;
 }
 
-void ReleaseVoice(EngineState& state, DWORD handle, Stream& stream)
+// The stream's voice; null when it does not sound.
+const std::shared_ptr<Voice>& SoundOf(const EngineState& state, DWORD handle)
 {
-    const std::shared_ptr<Voice> voice = std::move(stream.Sound);
+    static const std::shared_ptr<Voice> none;
+    for (const EngineState::Sounding& sounding : state.sounding)
+        if (sounding.Handle == handle)
+            return sounding.Sound;
+    return none;
+}
+
+void ReleaseVoice(EngineState& state, DWORD handle)
+{
+    const auto found = std::find_if(state.sounding.begin(), state.sounding.end(),
+                                    [handle](const auto& sounding) { return sounding.Handle == handle; });
+    if (found == state.sounding.end())
+        return;
+    const std::shared_ptr<Voice> voice = std::move(found->Sound);
+    state.sounding.erase(found);
     {
         OutputLock lock(*state.output);
         state.mixer.Remove(voice.get());
     }
     state.decoders->Remove(voice);
-    std::erase(state.sounding, handle);
 }
 
 // The device may rest once nothing sounds, a follower that took over from
@@ -132,13 +152,14 @@ void RetireEnded(EngineState& state)
         DropHandover(state);
     bool released = false;
     for (size_t i = state.sounding.size(); i-- > 0;) {
-        const DWORD handle = state.sounding[i];
+        const DWORD handle = state.sounding[i].Handle;
+        const Voice& voice = *state.sounding[i].Sound;
         Stream* stream = state.streams.Find(handle);
-        if (!stream || !stream->Sound || !stream->Sound->Ended.load(std::memory_order_acquire))
+        if (!stream || !voice.Ended.load(std::memory_order_acquire))
             continue;
-        stream->PositionBytes = stream->Sound->PositionBytes();
+        stream->PositionBytes = voice.PositionBytes();
         stream->AtEnd = true;
-        ReleaseVoice(state, handle, *stream);
+        ReleaseVoice(state, handle);
         released = true;
     }
     if (released)
@@ -357,32 +378,28 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
     if (restart && state.handover.Brings(handle) && state.handover.Joined()) {
         // Sounding since its leader's last frame: it goes on from there.
         std::shared_ptr<Voice> voice = state.handover.Adopt();
-        if (stream->Sound)
-            ReleaseVoice(state, handle, *stream);
-        stream->Sound = std::move(voice);
+        ReleaseVoice(state, handle);
         stream->PositionBytes = 0;
         stream->AtEnd = false;
-        state.sounding.push_back(handle);
+        state.sounding.push_back({handle, std::move(voice)});
         state.output->SetIdle(false);  // open all along; it stays so
         return Succeed<BOOL>(1);
     }
     DropHandover(state);  // any other play: the prepared song will not follow
-    if (stream->Sound && !restart) {
-        stream->Sound->Paused.store(false, std::memory_order_release);
+    if (const std::shared_ptr<Voice>& sounding = SoundOf(state, handle); sounding && !restart) {
+        sounding->Paused.store(false, std::memory_order_release);
         return Succeed<BOOL>(1);
     }
-    if (stream->Sound)
-        ReleaseVoice(state, handle, *stream);
+    ReleaseVoice(state, handle);
     const uint64_t start = restart || stream->AtEnd ? 0 : stream->PositionBytes;
     auto voice = std::make_shared<Voice>(stream->Path.Full(), stream->SampleRate, stream->BytesPerFrame(),
                                          stream->LengthBytes, start, state.output->Rate(),
                                          stream->Volume, stream->Pan);
     // The decoder thread opens it and decodes its first ringful; the mixer
     // starts it then. Meanwhile it reads as just started, at `start`.
-    stream->Sound = voice;
     stream->PositionBytes = start;
     stream->AtEnd = false;
-    state.sounding.push_back(handle);
+    state.sounding.push_back({handle, voice});
     {
         OutputLock outputLock(*state.output);
         state.mixer.Add(voice);
@@ -400,9 +417,10 @@ BOOL BASS_ChannelPause(DWORD handle)
     if (!stream)
         return 0;
     DropHandoverOf(state, handle);
-    if (!stream->Sound)
+    const std::shared_ptr<Voice>& sounding = SoundOf(state, handle);
+    if (!sounding)
         return Fail<BOOL>(BASS_ERROR_NOPLAY, 0);
-    if (stream->Sound->Paused.exchange(true, std::memory_order_acq_rel))
+    if (sounding->Paused.exchange(true, std::memory_order_acq_rel))
         return Fail<BOOL>(BASS_ERROR_ALREADY, 0);
     return Succeed<BOOL>(1);
 }
@@ -413,9 +431,9 @@ BOOL BASS_ChannelStop(DWORD handle)
     if (!stream)
         return 0;
     DropHandoverOf(state, handle);
-    if (stream->Sound) {
-        stream->PositionBytes = stream->Sound->PositionBytes();
-        ReleaseVoice(state, handle, *stream);
+    if (const std::shared_ptr<Voice>& sounding = SoundOf(state, handle)) {
+        stream->PositionBytes = sounding->PositionBytes();
+        ReleaseVoice(state, handle);
     }
     LetGoIfSilent(state);
     return Succeed<BOOL>(1);
@@ -427,8 +445,7 @@ BOOL BASS_StreamFree(HSTREAM handle)
     if (!stream)
         return 0;
     DropHandoverOf(state, handle);
-    if (stream->Sound)
-        ReleaseVoice(state, handle, *stream);
+    ReleaseVoice(state, handle);
     state.streams.Remove(handle);
     if (state.tags.Handle == handle)
         state.tags = {};
@@ -442,7 +459,7 @@ DWORD BASS_ChannelIsActive(DWORD handle)
     if (!stream)
         return BASS_ACTIVE_STOPPED;
     SetErrorCode(BASS_OK);
-    const Voice* voice = stream->Sound.get();
+    const Voice* voice = SoundOf(state, handle).get();
     if (!voice)
         return BASS_ACTIVE_STOPPED;
     if (voice->Paused.load(std::memory_order_acquire))
@@ -462,7 +479,8 @@ QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode)
         return 0;
     if (mode != BASS_POS_BYTE)
         return Fail<QWORD>(BASS_ERROR_ILLTYPE, 0);
-    return Succeed(stream->Sound ? stream->Sound->PositionBytes() : stream->PositionBytes);
+    const Voice* voice = SoundOf(state, handle).get();
+    return Succeed(voice ? voice->PositionBytes() : stream->PositionBytes);
 }
 
 BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode)
@@ -479,8 +497,8 @@ BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode)
     if (pos > stream->LengthBytes)
         return Fail<BOOL>(BASS_ERROR_POSITION, 0);
     pos -= pos % stream->BytesPerFrame();
-    if (stream->Sound) {
-        stream->Sound->SeekRequest.store(static_cast<int64_t>(pos), std::memory_order_release);
+    if (Voice* voice = SoundOf(state, handle).get()) {
+        voice->SeekRequest.store(static_cast<int64_t>(pos), std::memory_order_release);
         state.decoders->Kick();
     } else {
         stream->PositionBytes = pos;
@@ -500,12 +518,12 @@ BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value)
     Voice* follower = state.handover.Leads(handle) ? state.handover.Follower() : nullptr;
     if (attrib == BASS_ATTRIB_VOL) {
         stream->Volume = std::clamp(value, 0.0f, 1.0f);
-        for (Voice* voice : {stream->Sound.get(), follower})
+        for (Voice* voice : {SoundOf(state, handle).get(), follower})
             if (voice)
                 voice->Volume.store(stream->Volume, std::memory_order_relaxed);
     } else if (attrib == BASS_ATTRIB_PAN) {
         stream->Pan = std::clamp(value, -1.0f, 1.0f);
-        for (Voice* voice : {stream->Sound.get(), follower})
+        for (Voice* voice : {SoundOf(state, handle).get(), follower})
             if (voice)
                 voice->Pan.store(stream->Pan, std::memory_order_relaxed);
     } else {
@@ -525,7 +543,7 @@ BOOL EngineFollowWith(DWORD playing, DWORD next)
     if (state.handover.Pairs(playing, next))
         return Succeed<BOOL>(1);
     DropHandover(state);  // another pair: the song after this one has changed
-    const std::shared_ptr<Voice>& leader = stream->Sound;
+    const std::shared_ptr<Voice> leader = SoundOf(state, playing);
     if (!leader || leader->Paused.load(std::memory_order_acquire) ||
         leader->SeekRequest.load(std::memory_order_acquire) != NoSeek)
         return Fail<BOOL>(BASS_ERROR_NOPLAY, 0);
@@ -558,7 +576,7 @@ DWORD BASS_ChannelGetLevel(DWORD handle)
     auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0xFFFFFFFF;
-    const Voice* voice = stream->Sound.get();
+    const Voice* voice = SoundOf(state, handle).get();
     if (!voice || voice->Paused.load(std::memory_order_acquire))
         return Fail<DWORD>(BASS_ERROR_NOPLAY, 0xFFFFFFFF);
     return Succeed(voice->Level());

@@ -304,6 +304,9 @@ TEST(ShortString, KeepsEveryTextWhereverItLives)
         EXPECT_EQ(kept.View(), text.substr(size / 2));
         kept.Clear();
         EXPECT_EQ(kept.View(), "");
+        kept.Assign(text);
+        kept.Assign(std::string_view());  // no address: as a database's empty field
+        EXPECT_EQ(kept.View(), "");
     }
     EXPECT_EQ(sizeof(ShortString), 16u);
 }
