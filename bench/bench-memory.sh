@@ -111,12 +111,19 @@ busy_until() {
 
 # figures PID: sets RSS_KB and FDS to PID's resident set and open
 # descriptors now, and FIGURES to "RSS r MB, peak p MB, n descriptors".
+# Qt's global thread pool (it converts large images on several threads)
+# starts threads that hold an eventfd each and end after 30 s idle: FDS
+# leaves those out, so that it counts the program's own descriptors.
 figures() {
-    local hwm fds
+    local hwm fds pooled=0 task name
     read -r RSS_KB hwm < <(rss_of "$1")
     fds=(/proc/"$1"/fd/*)
-    FDS=${#fds[@]}
-    FIGURES="RSS $(mb "$RSS_KB") MB, peak $(mb "$hwm") MB, $FDS descriptors"
+    for task in /proc/"$1"/task/*; do
+        read -r name < "$task/comm" 2>/dev/null || continue
+        [ "$name" = "Thread (pooled)" ] && pooled=$((pooled + 1))
+    done
+    FDS=$((${#fds[@]} - pooled))
+    FIGURES="RSS $(mb "$RSS_KB") MB, peak $(mb "$hwm") MB, $FDS descriptors (+$pooled of Qt's pooled threads)"
 }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 

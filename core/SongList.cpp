@@ -89,6 +89,7 @@ void SongList::DeleteCurrent()
 void SongList::Clear()
 {
     items_.clear();
+    items_.shrink_to_fit();  // a whole library's worth of room
     current_ = -1;
 }
 

@@ -20,7 +20,12 @@ uint32_t StreamRegistry::Add(Stream&& stream)
 
 bool StreamRegistry::Remove(uint32_t handle)
 {
-    return streams_.erase(handle) > 0;
+    if (streams_.erase(handle) == 0)
+        return false;
+    // The buckets of a large library go too once its last stream has.
+    if (streams_.empty())
+        streams_.rehash(0);
+    return true;
 }
 
 Stream* StreamRegistry::Find(uint32_t handle)
