@@ -3,6 +3,7 @@
 // imported.
 #include "ui/HandleDrop.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <QString>
@@ -81,6 +82,9 @@ void DropOnLibrary(WindowState& state, const std::string& text)
     }
     if (S_ISDIR(status.st_mode)) {
         ScanFolder(state, text, state.LibraryList, SongExtensions);
+        // The scan's index, probes and batches were freed in among the new
+        // records: their pages go back to the system.
+        malloc_trim(0);
         return;
     }
     if (!S_ISREG(status.st_mode))
