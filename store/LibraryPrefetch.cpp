@@ -1,4 +1,5 @@
-// The read-ahead's source (the table's rows) and its work (their probes).
+// The read-ahead's source (the table's rows) and its work (the cache's probe
+// of each song or a probe), and what the load keeps for the next cache.
 #include "store/LibraryPrefetch.h"
 
 #include <sqlite3.h>
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "store/MusicStatements.h"
@@ -30,11 +33,13 @@ void LowerThisThread()
 }
 }  // namespace
 
-LibraryPrefetch::LibraryPrefetch(const std::string& databasePath, unsigned threads)
+LibraryPrefetch::LibraryPrefetch(const std::string& databasePath, unsigned threads,
+                                 const std::string& cachePath)
     : databasePath_(databasePath),
+      cachePath_(cachePath),
       worker_(
           std::max(threads, 1u), Ahead, [this](Row& row) { return NextRow(row); },
-          [this](Row& row) { Probe(row); })
+          [this](Row& row) { Work(row); })
 {
     // Out of threads: no rows; the load then reads every song itself.
     if (worker_.Threads() == 0)
@@ -73,11 +78,26 @@ void LibraryPrefetch::ReadRows()
     sqlite3_close_v2(db);
 }
 
+// The table and the cache are two files to read from a cold disk: side by side.
+void LibraryPrefetch::ReadRowsAndCache()
+{
+    const auto readCache = [this] { cache_ = std::make_unique<ProbeCacheFile>(cachePath_); };
+    std::thread cacheReader;
+    try {
+        cacheReader = std::thread(readCache);
+    } catch (const std::system_error&) {
+        readCache();
+    }
+    ReadRows();
+    if (cacheReader.joinable())
+        cacheReader.join();
+}
+
 bool LibraryPrefetch::NextRow(Row& row)
 {
     LowerThisThread();
     if (!rowsRead_.load(std::memory_order_relaxed)) {
-        ReadRows();
+        ReadRowsAndCache();
         rowsRead_.store(true, std::memory_order_release);
         rowsRead_.notify_all();
     }
@@ -87,10 +107,43 @@ bool LibraryPrefetch::NextRow(Row& row)
     return true;
 }
 
-void LibraryPrefetch::Probe(Row& row) const
+void LibraryPrefetch::Work(Row& row) const
 {
     LowerThisThread();
-    row.Probed = ProbeAhead(paths_[row.Number]);
+    Look(row);
+}
+
+void LibraryPrefetch::Look(Row& row) const
+{
+    row.Looked = true;
+    const std::string& path = paths_[row.Number];
+    row.Cached = cache_ ? cache_->Find(row.Number, path) : nullptr;
+    if (row.Cached != nullptr) {
+        FileStamp now;
+        // Not there now: the load finds out why, and the record is kept
+        // for when the file is back (an unmounted drive).
+        if (!StampFile(path, now))
+            return;
+        if (ContentsStampOf(now) == row.Cached->Stamp()) {
+            row.Probed = {true, now, row.Cached->Probe()};
+            return;
+        }
+        row.Cached = nullptr;  // stale
+    }
+    row.Probed = ProbeAhead(path);
+}
+
+void LibraryPrefetch::KeepForCache(const Row& row)
+{
+    if (!rewrite_)
+        rewrite_.emplace(*cache_);
+    keptRow_ = row.Number;
+    if (row.Cached != nullptr)
+        rewrite_->KeepCached(*row.Cached);
+    else if (row.Probed.Probed)
+        rewrite_->KeepProbed(paths_[row.Number], row.Probed.Stamp, row.Probed.Result);
+    else
+        keptRow_ = SIZE_MAX;
 }
 
 void LibraryPrefetch::WaitUntilRowsRead() const
@@ -106,17 +159,42 @@ void LibraryPrefetch::WaitUntilProbed()
 std::optional<ProbeResult> LibraryPrefetch::Take(std::size_t row, const std::string& fullPath)
 {
     WaitUntilRowsRead();
-    if (row >= RowCount() || paths_[row] != fullPath)
+    ++asked_;
+    if (row >= RowCount() || paths_[row] != fullPath) {
+        rowsDiffer_ = true;
         return std::nullopt;
-    // A row no thread has started comes back unprobed, and the load probes
-    // that song itself: waiting for a thread of lower priority would only
+    }
+    // A row no thread has started comes back as it was, and the load looks
+    // at that song itself: waiting for a thread of lower priority would only
     // put the load behind it.
     while (!held_ || held_->Number < row) {
         held_ = worker_.Take();
         if (!held_)
             return std::nullopt;
     }
-    if (held_->Number != row || !held_->Probed.Probed)
+    if (held_->Number != row)
+        return std::nullopt;
+    if (!held_->Looked)
+        Look(*held_);
+    KeepForCache(*held_);
+    if (!held_->Probed.Probed)
         return std::nullopt;
     return held_->Probed.Result;
+}
+
+void LibraryPrefetch::Forget(std::size_t row)
+{
+    if (rewrite_ && keptRow_ == row) {
+        rewrite_->DropLast();
+        keptRow_ = SIZE_MAX;
+    }
+}
+
+void LibraryPrefetch::SaveProbeCache()
+{
+    if (rowsDiffer_ || asked_ != RowCount() || cache_ == nullptr)
+        return;
+    if (!rewrite_)
+        rewrite_.emplace(*cache_);  // no rows: an empty cache
+    rewrite_->Write();
 }

@@ -2,29 +2,39 @@
 // Music rows and the probe of every song file, started before the splash
 // shows so that its one-second wait is not lost. The load itself is
 // unchanged (same rows, same order, same rules and messages); it only takes
-// each song's probe from here instead of reading the file again. The probes
-// are the start's own: a file changed while the splash shows is shown as it
-// was when the program started, as if the load had read it a second
-// earlier (a stat() per song to find out doubled the time from the splash
-// to the window at 100,000 songs).
+// each song's probe from here instead of reading the file again.
 //
-// The threads read the table once, then probe its songs in table order at
-// a lower priority than the thread that shows the windows; the load asks
-// for them in the same order and probes any song no thread has started yet
-// itself.
+// The probes come from the probe cache (store/ProbeCache.h) wherever it
+// knows the file and a stat() finds the file's stamp unchanged: a start then
+// reads no song file, which on a cold disk is most of its time. Only the
+// files the cache does not know, or whose stamp changed, are probed. The
+// probes and stamps are the start's own: a file changed while the splash
+// shows is shown as it was when the program started, as if the load had
+// read it a second earlier.
+//
+// The threads read the table and the cache once, then look at its songs in
+// table order at a lower priority than the thread that shows the windows;
+// the load asks for them in the same order and looks at any song no thread
+// has started yet itself. After the load the cache is written again from
+// the load's songs when it changed (SaveProbeCache).
 #pragma once
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ProbeAhead.h"
 #include "engine/Worker.h"
+#include "store/ProbeCache.h"
+#include "store/ProbeCacheRewrite.h"
 
 class LibraryPrefetch {
 public:
+    // A stat() waits for the disk when cold: many of them at once.
     static constexpr unsigned DefaultThreads = 4;
     // How many probed rows the threads may keep ahead of the load: the
     // whole of any library the splash can read (a million rows take about
@@ -32,9 +42,11 @@ public:
     static constexpr std::size_t Ahead = std::size_t{1} << 20;
 
     // Starts reading the table of the database file at `databasePath` (read
-    // only; nothing is read when it is missing or not a library) and probing
-    // its songs on `threads` threads.
-    explicit LibraryPrefetch(const std::string& databasePath, unsigned threads = DefaultThreads);
+    // only; nothing is read when it is missing or not a library) and the
+    // probe cache at `cachePath` (none when empty), and looking at its songs
+    // on `threads` threads.
+    explicit LibraryPrefetch(const std::string& databasePath, unsigned threads = DefaultThreads,
+                             const std::string& cachePath = ProbeCachePath());
     // Stops the threads (each finishes the song in hand) and waits for them.
     ~LibraryPrefetch();
     LibraryPrefetch(const LibraryPrefetch&) = delete;
@@ -57,25 +69,45 @@ public:
     // nothing otherwise, and the caller probes the file itself. From one
     // thread only.
     std::optional<ProbeResult> Take(std::size_t row, const std::string& fullPath);
+    // The song of row `row`, just taken, is gone from the library.
+    void Forget(std::size_t row);
+    // Once the load has taken every row: writes the probe cache again from
+    // the load's songs, when it changed. Nothing when the load's rows were
+    // not the ones read here.
+    void SaveProbeCache();
 
 private:
     struct Row {
         std::size_t Number = 0;
-        ProbedFile Probed;
+        bool Looked = false;                 // false: no thread had started it
+        ProbedFile Probed;                   // from the cache or probed
+        const CachedProbe* Cached = nullptr;  // the cache's record of it, when it holds
     };
 
-    // The worker's source: the table read at the first call, then one row
-    // after another.
+    // The worker's source: the table and the cache read at the first call,
+    // then one row after another.
     bool NextRow(Row& row);
     void ReadRows();
-    void Probe(Row& row) const;
+    void ReadRowsAndCache();
+    void Work(Row& row) const;
+    // The cache's probe while the file is as it was then, else a probe.
+    void Look(Row& row) const;
+    // What the load keeps of the row for the cache written after it.
+    void KeepForCache(const Row& row);
 
     const std::string databasePath_;
+    const std::string cachePath_;
     std::atomic<bool> stop_{false};
     // Written by the source before rowsRead_ is set, read-only after.
     std::vector<std::string> paths_;  // every row's full path
+    std::unique_ptr<ProbeCacheFile> cache_;
     std::atomic<bool> rowsRead_{false};
     std::size_t nextRow_ = 0;  // the source's
-    std::optional<Row> held_;  // the load's: the next row the worker handed back
+    // The load's:
+    std::optional<Row> held_;  // the next row the worker handed back
+    std::optional<ProbeCacheRewrite> rewrite_;
+    std::size_t asked_ = 0;        // rows asked for
+    bool rowsDiffer_ = false;      // a row asked for was not the row read here
+    std::size_t keptRow_ = SIZE_MAX;  // the row kept for the cache last
     Worker<Row> worker_;       // last: its threads use everything above
 };

@@ -1,0 +1,39 @@
+// An import's probes, merged into the cache file in one rewrite at its end.
+#include "store/ImportedProbes.h"
+
+#include <unordered_set>
+
+#include "store/ProbeCache.h"
+
+ImportedProbes::~ImportedProbes()
+{
+    Merge();
+}
+
+void ImportedProbes::Add(std::string_view folder, std::string_view name, const ProbedFile& probed)
+{
+    if (!probed.Probed)
+        return;
+    path_.assign(folder).append(name);
+    AppendProbeRecord(records_, path_, ContentsStampOf(probed.Stamp), probed.Result);
+}
+
+void ImportedProbes::Merge()
+{
+    if (records_.empty())
+        return;
+    std::unordered_set<std::string_view> paths;
+    for (const CachedProbe& record : CheckedRecords(records_))
+        paths.insert(record.Path);
+    std::string merged;
+    {
+        const ProbeCacheFile old(ProbeCachePath());
+        merged.reserve(old.Records().size() + records_.size());
+        for (const CachedProbe& record : old.All())
+            if (!paths.contains(record.Path))
+                merged.append(record.Record);
+    }
+    merged.append(records_);
+    WriteProbeCache(merged);
+    std::string().swap(records_);
+}
