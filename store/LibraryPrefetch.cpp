@@ -38,8 +38,8 @@ LibraryPrefetch::LibraryPrefetch(const std::string& databasePath, unsigned threa
     : databasePath_(databasePath),
       cachePath_(cachePath),
       worker_(
-          std::max(threads, 1u), Ahead, [this](Row& row) { return NextRow(row); },
-          [this](Row& row) { Work(row); })
+          std::max(threads, 1u), Ahead / BatchRows,
+          [this](Batch& batch) { return NextBatch(batch); }, [this](Batch& batch) { Work(batch); })
 {
     // Out of threads: no rows; the load then reads every song itself.
     if (worker_.Threads() == 0)
@@ -93,7 +93,7 @@ void LibraryPrefetch::ReadRowsAndCache()
         cacheReader.join();
 }
 
-bool LibraryPrefetch::NextRow(Row& row)
+bool LibraryPrefetch::NextBatch(Batch& batch)
 {
     LowerThisThread();
     if (!rowsRead_.load(std::memory_order_relaxed)) {
@@ -103,21 +103,24 @@ bool LibraryPrefetch::NextRow(Row& row)
     }
     if (nextRow_ >= paths_.size() || stop_.load(std::memory_order_relaxed))
         return false;
-    row.Number = nextRow_++;
+    batch.First = nextRow_;
+    batch.Rows.resize(std::min(BatchRows, paths_.size() - nextRow_));
+    nextRow_ += batch.Rows.size();
     return true;
 }
 
-void LibraryPrefetch::Work(Row& row) const
+void LibraryPrefetch::Work(Batch& batch) const
 {
     LowerThisThread();
-    Look(row);
+    for (std::size_t i = 0; i < batch.Rows.size() && !stop_.load(std::memory_order_relaxed); ++i)
+        Look(batch.First + i, batch.Rows[i]);
 }
 
-void LibraryPrefetch::Look(Row& row) const
+void LibraryPrefetch::Look(std::size_t number, Row& row) const
 {
     row.Looked = true;
-    const std::string& path = paths_[row.Number];
-    row.Cached = cache_ ? cache_->Find(row.Number, path) : nullptr;
+    const std::string& path = paths_[number];
+    row.Cached = cache_ ? cache_->Find(number, path) : nullptr;
     if (row.Cached != nullptr) {
         FileStamp now;
         // Not there now: the load finds out why, and the record is kept
@@ -133,15 +136,15 @@ void LibraryPrefetch::Look(Row& row) const
     row.Probed = ProbeAhead(path);
 }
 
-void LibraryPrefetch::KeepForCache(const Row& row)
+void LibraryPrefetch::KeepForCache(std::size_t number, const Row& row)
 {
     if (!rewrite_)
         rewrite_.emplace(*cache_);
-    keptRow_ = row.Number;
+    keptRow_ = number;
     if (row.Cached != nullptr)
         rewrite_->KeepCached(*row.Cached);
     else if (row.Probed.Probed)
-        rewrite_->KeepProbed(paths_[row.Number], row.Probed.Stamp, row.Probed.Result);
+        rewrite_->KeepProbed(paths_[number], row.Probed.Stamp, row.Probed.Result);
     else
         keptRow_ = SIZE_MAX;
 }
@@ -164,22 +167,23 @@ std::optional<ProbeResult> LibraryPrefetch::Take(std::size_t row, const std::str
         rowsDiffer_ = true;
         return std::nullopt;
     }
-    // A row no thread has started comes back as it was, and the load looks
-    // at that song itself: waiting for a thread of lower priority would only
-    // put the load behind it.
-    while (!held_ || held_->Number < row) {
+    // A batch no thread has started comes back as it was, and the load
+    // looks at its songs itself: waiting for a thread of lower priority
+    // would only put the load behind it.
+    while (!held_ || held_->First + held_->Rows.size() <= row) {
         held_ = worker_.Take();
         if (!held_)
             return std::nullopt;
     }
-    if (held_->Number != row)
+    if (row < held_->First)
         return std::nullopt;
-    if (!held_->Looked)
-        Look(*held_);
-    KeepForCache(*held_);
-    if (!held_->Probed.Probed)
+    Row& looked = held_->Rows[row - held_->First];
+    if (!looked.Looked)
+        Look(row, looked);
+    KeepForCache(row, looked);
+    if (!looked.Probed.Probed)
         return std::nullopt;
-    return held_->Probed.Result;
+    return looked.Probed.Result;
 }
 
 void LibraryPrefetch::Forget(std::size_t row)

@@ -13,9 +13,10 @@
 // read it a second earlier.
 //
 // The threads read the table and the cache once, then look at its songs in
-// table order at a lower priority than the thread that shows the windows;
-// the load asks for them in the same order and looks at any song no thread
-// has started yet itself. After the load the cache is written again from
+// table order, a batch of rows at a time (a stat() is too short a piece of
+// work to hand over alone), at a lower priority than the thread that shows
+// the windows; the load asks for them in the same order and looks at any
+// song of a batch no thread has started yet itself. After the load the cache is written again from
 // the load's songs when it changed (SaveProbeCache).
 #pragma once
 
@@ -34,12 +35,15 @@
 
 class LibraryPrefetch {
 public:
-    // A stat() waits for the disk when cold: many of them at once.
-    static constexpr unsigned DefaultThreads = 4;
+    // A stat() waits for the disk when cold: many of them at once. 100,000
+    // songs after the page cache was dropped: 4 threads look at them in
+    // 0.40-0.46 s, 8 in 0.28-0.30 s, 16 in 0.23-0.24 s, 32 in 0.21 s.
+    static constexpr unsigned DefaultThreads = 16;
     // How many probed rows the threads may keep ahead of the load: the
     // whole of any library the splash can read (a million rows take about
     // 230 MB), so that the load finds every row probed.
     static constexpr std::size_t Ahead = std::size_t{1} << 20;
+    static constexpr std::size_t BatchRows = 64;
 
     // Starts reading the table of the database file at `databasePath` (read
     // only; nothing is read when it is missing or not a library) and the
@@ -78,22 +82,26 @@ public:
 
 private:
     struct Row {
-        std::size_t Number = 0;
-        bool Looked = false;                 // false: no thread had started it
-        ProbedFile Probed;                   // from the cache or probed
+        bool Looked = false;                  // false: no thread had started it
+        ProbedFile Probed;                    // from the cache or probed
         const CachedProbe* Cached = nullptr;  // the cache's record of it, when it holds
+    };
+    struct Batch {
+        std::size_t First = 0;  // the number of its first row
+        std::vector<Row> Rows;
     };
 
     // The worker's source: the table and the cache read at the first call,
-    // then one row after another.
-    bool NextRow(Row& row);
+    // then one batch of rows after another.
+    bool NextBatch(Batch& batch);
     void ReadRows();
     void ReadRowsAndCache();
-    void Work(Row& row) const;
-    // The cache's probe while the file is as it was then, else a probe.
-    void Look(Row& row) const;
+    void Work(Batch& batch) const;
+    // Row `number`: the cache's probe while the file is as it was then,
+    // else a probe.
+    void Look(std::size_t number, Row& row) const;
     // What the load keeps of the row for the cache written after it.
-    void KeepForCache(const Row& row);
+    void KeepForCache(std::size_t number, const Row& row);
 
     const std::string databasePath_;
     const std::string cachePath_;
@@ -104,10 +112,10 @@ private:
     std::atomic<bool> rowsRead_{false};
     std::size_t nextRow_ = 0;  // the source's
     // The load's:
-    std::optional<Row> held_;  // the next row the worker handed back
+    std::optional<Batch> held_;  // the batch the worker handed back last
     std::optional<ProbeCacheRewrite> rewrite_;
     std::size_t asked_ = 0;        // rows asked for
     bool rowsDiffer_ = false;      // a row asked for was not the row read here
     std::size_t keptRow_ = SIZE_MAX;  // the row kept for the cache last
-    Worker<Row> worker_;       // last: its threads use everything above
+    Worker<Batch> worker_;  // last: its threads use everything above
 };
