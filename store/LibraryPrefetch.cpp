@@ -127,13 +127,12 @@ void LibraryPrefetch::Look(std::size_t number, Row& row) const
         // for when the file is back (an unmounted drive).
         if (!StampFile(path, now))
             return;
-        if (ContentsStampOf(now) == row.Cached->Stamp()) {
-            row.Probed = {true, now, row.Cached->Probe()};
+        row.Current = ContentsStampOf(now) == row.Cached->Stamp();
+        if (row.Current)
             return;
-        }
         row.Cached = nullptr;  // stale
     }
-    row.Probed = ProbeAhead(path);
+    row.Probed = std::make_unique<ProbedFile>(ProbeAhead(path));
 }
 
 void LibraryPrefetch::KeepForCache(std::size_t number, const Row& row)
@@ -143,8 +142,8 @@ void LibraryPrefetch::KeepForCache(std::size_t number, const Row& row)
     keptRow_ = number;
     if (row.Cached != nullptr)
         rewrite_->KeepCached(*row.Cached);
-    else if (row.Probed.Probed)
-        rewrite_->KeepProbed(paths_[number], row.Probed.Stamp, row.Probed.Result);
+    else if (row.Probed && row.Probed->Probed)
+        rewrite_->KeepProbed(paths_[number], row.Probed->Stamp, row.Probed->Result);
     else
         keptRow_ = SIZE_MAX;
 }
@@ -181,9 +180,11 @@ std::optional<ProbeResult> LibraryPrefetch::Take(std::size_t row, const std::str
     if (!looked.Looked)
         Look(row, looked);
     KeepForCache(row, looked);
-    if (!looked.Probed.Probed)
-        return std::nullopt;
-    return looked.Probed.Result;
+    if (looked.Current)
+        return looked.Cached->Probe();
+    if (looked.Probed && looked.Probed->Probed)
+        return looked.Probed->Result;
+    return std::nullopt;
 }
 
 void LibraryPrefetch::Forget(std::size_t row)

@@ -81,10 +81,13 @@ public:
     void SaveProbeCache();
 
 private:
+    // Small, as every row of the library waits in one until the load takes
+    // it: the probe itself stays in the cache's record when that is current.
     struct Row {
         bool Looked = false;                  // false: no thread had started it
-        ProbedFile Probed;                    // from the cache or probed
-        const CachedProbe* Cached = nullptr;  // the cache's record of it, when it holds
+        bool Current = false;                 // the file is as Cached found it
+        const CachedProbe* Cached = nullptr;  // the cache's record of the file
+        std::unique_ptr<ProbedFile> Probed;   // a probe made afresh
     };
     struct Batch {
         std::size_t First = 0;  // the number of its first row
