@@ -22,18 +22,20 @@ void ImportedProbes::Merge()
 {
     if (records_.empty())
         return;
-    std::unordered_set<std::string_view> paths;
-    for (const CachedProbe& record : CheckedRecords(records_))
-        paths.insert(record.Path);
-    std::string merged;
-    {
-        const ProbeCacheFile old(ProbeCachePath());
-        merged.reserve(old.Records().size() + records_.size());
-        for (const CachedProbe& record : old.All())
-            if (!paths.contains(record.Path))
-                merged.append(record.Record);
-    }
-    merged.append(records_);
-    WriteProbeCache(merged);
-    std::string().swap(records_);
+    WriteProbeCacheLater([path = MadeProbeCachePath(), records = std::move(records_)] {
+        std::unordered_set<std::string_view> paths;
+        for (const CachedProbe& record : CheckedRecords(records))
+            paths.insert(record.Path);
+        std::string merged;
+        {
+            const ProbeCacheFile old(path);
+            merged.reserve(old.Records().size() + records.size());
+            for (const CachedProbe& record : old.All())
+                if (!paths.contains(record.Path))
+                    merged.append(record.Record);
+        }
+        merged.append(records);
+        WriteProbeCache(path, merged);
+    });
+    records_.clear();
 }

@@ -22,8 +22,9 @@ public:
     // the file was not probed.
     void Add(std::string_view folder, std::string_view name, const ProbedFile& probed);
 
-    // Writes the cache again: its records for other files, then these,
-    // which replace any older ones of the same files; then lets them go.
+    // Writes the cache again, on another thread (WriteProbeCacheLater): its
+    // records for other files, then these, which replace any older ones of
+    // the same files.
     void Merge();
 
 private:

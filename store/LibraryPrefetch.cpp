@@ -81,7 +81,11 @@ void LibraryPrefetch::ReadRows()
 // The table and the cache are two files to read from a cold disk: side by side.
 void LibraryPrefetch::ReadRowsAndCache()
 {
-    const auto readCache = [this] { cache_ = std::make_unique<ProbeCacheFile>(cachePath_); };
+    const auto readCache = [this] {
+        // A write handed over just before (an import's) is read, not missed.
+        FinishProbeCacheWrites();
+        cache_ = std::make_unique<ProbeCacheFile>(cachePath_);
+    };
     std::thread cacheReader;
     try {
         cacheReader = std::thread(readCache);

@@ -2,11 +2,15 @@
 #include "store/ProbeCache.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "store/DataFolder.h"
 
@@ -251,12 +255,16 @@ const CachedProbe* ProbeCacheFile::Find(std::size_t place, std::string_view full
     return found != byPath_.end() ? found->second : nullptr;
 }
 
-bool WriteProbeCache(std::string_view records)
+std::string MadeProbeCachePath()
 {
     const std::string folder = CacheFolder();
-    if (folder.empty())
+    return folder.empty() ? folder : folder + std::string(FileName);
+}
+
+bool WriteProbeCache(const std::string& path, std::string_view records)
+{
+    if (path.empty())
         return false;
-    const std::string path = folder + std::string(FileName);
     // A name of its own, private to the user (mkostemp makes it 0600), so
     // that two writers never write into one file.
     std::string temporary = path + ".XXXXXX";
@@ -271,4 +279,53 @@ bool WriteProbeCache(std::string_view records)
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The thread of the write handed over last; joined before the next starts
+// and when the program ends.
+struct LaterWrites {
+    std::mutex Mutex;
+    std::thread Last;
+    ~LaterWrites() { Finish(); }
+    void Finish()
+    {
+        const std::lock_guard lock(Mutex);
+        if (Last.joinable())
+            Last.join();
+    }
+};
+
+LaterWrites& Writes()
+{
+    static LaterWrites writes;
+    return writes;
+}
+
+}  // namespace
+
+void WriteProbeCacheLater(std::function<void()> write)
+{
+    const auto job = std::make_shared<std::function<void()>>(std::move(write));
+    const auto run = [job] {
+        (*job)();
+        // The records it held were freed in among the records that stay.
+        *job = nullptr;
+        ::malloc_trim(0);
+    };
+    LaterWrites& writes = Writes();
+    const std::lock_guard lock(writes.Mutex);
+    if (writes.Last.joinable())
+        writes.Last.join();
+    try {
+        writes.Last = std::thread(run);
+    } catch (const std::system_error&) {
+        run();
+    }
+}
+
+void FinishProbeCacheWrites()
+{
+    Writes().Finish();
 }

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -93,8 +94,20 @@ private:
     mutable std::unordered_map<std::string_view, const CachedProbe*> byPath_;
 };
 
-// Writes the cache file at ProbeCachePath() with `records`
-// (AppendProbeRecord's), making its folders: to a temporary file in its
-// folder, then renamed over it. False when it could not be written; the old
-// file is then left as it was.
-bool WriteProbeCache(std::string_view records);
+// ProbeCachePath(), its folders made; the empty text when they cannot be.
+std::string MadeProbeCachePath();
+
+// Writes the cache file at `path` (MadeProbeCachePath's) with `records`
+// (AppendProbeRecord's): to a temporary file in its folder, then renamed
+// over it. False when it could not be written; the old file is then left as
+// it was.
+bool WriteProbeCache(const std::string& path, std::string_view records);
+
+// Runs `write` (a write of the cache file and what it needs) on a thread of
+// its own, once the one handed over before has finished, so that the window
+// never waits for the disk; it runs here when no thread can start. What it
+// held is given back to the system when it is done. The program waits for
+// the last at exit.
+void WriteProbeCacheLater(std::function<void()> write);
+// Waits until every write handed over has finished.
+void FinishProbeCacheWrites();

@@ -57,8 +57,12 @@ bool ProbeCacheRewrite::Changed() const
     return copying_ || inPlace_ != old_.size() || !oldWhole_;
 }
 
-void ProbeCacheRewrite::Write() const
+void ProbeCacheRewrite::Write()
 {
-    if (Changed())
-        WriteProbeCache(copying_ ? std::string_view(next_) : old_.substr(0, inPlace_));
+    if (!Changed())
+        return;
+    std::string records = copying_ ? std::move(next_) : std::string(old_.substr(0, inPlace_));
+    WriteProbeCacheLater([path = MadeProbeCachePath(), records = std::move(records)] {
+        WriteProbeCache(path, records);
+    });
 }

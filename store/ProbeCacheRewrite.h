@@ -24,8 +24,9 @@ public:
 
     // Whether the cache kept differs from the old file.
     bool Changed() const;
-    // Writes it (WriteProbeCache) when it changed.
-    void Write() const;
+    // Writes it when it changed, on another thread (WriteProbeCacheLater);
+    // what was kept goes with it.
+    void Write();
 
 private:
     void Keep(std::string_view record);

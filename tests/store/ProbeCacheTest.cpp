@@ -79,6 +79,7 @@ public:
             ahead.WaitUntilRowsRead();
             LoadLibrary(state, list, view, &ahead);
         }
+        FinishProbeCacheWrites();
         std::vector<uint64_t> lengths;
         for (int i = 0; i < list.Size(); ++i)
             lengths.push_back(BASS_ChannelGetLength(list.At(i)->Stream, BASS_POS_BYTE));
@@ -108,7 +109,7 @@ public:
             probe.LengthFrames += probe.SampleRate * PoisonSeconds;
             AppendProbeRecord(records, path, ContentsStampOf(StampNow(path)), probe);
         }
-        ASSERT_TRUE(WriteProbeCache(records));
+        ASSERT_TRUE(WriteProbeCache(MadeProbeCachePath(), records));
     }
 
     // Where record `index` of the cache file starts.
@@ -267,7 +268,7 @@ TEST_F(ProbeCacheTest, TheLoadWritesTheCacheThatTheNextStartUsesWithoutAProbe)
             AppendProbeRecord(poisoned, record.Path, record.Stamp(), probe);
         }
     }
-    ASSERT_TRUE(WriteProbeCache(poisoned));
+    ASSERT_TRUE(WriteProbeCache(MadeProbeCachePath(), poisoned));
     EXPECT_EQ(Start(), Expected(3));
 }
 
@@ -323,6 +324,7 @@ TEST_F(ImportedProbesTest, ScannedAndDroppedSongsReachTheCacheAndSpareTheNextSta
 
     DropFiles(tree);
     DropFiles(single);
+    FinishProbeCacheWrites();
     {
         const ProbeCacheFile cache(ProbeCachePath());
         ASSERT_EQ(cache.Size(), imported.size());
@@ -347,6 +349,7 @@ TEST_F(ImportedProbesTest, ScannedAndDroppedSongsReachTheCacheAndSpareTheNextSta
         ahead.WaitUntilRowsRead();
         LoadLibrary(state, list, view, &ahead);
     }
+    FinishProbeCacheWrites();
     EXPECT_EQ(list.Size(), 4);
     EXPECT_EQ(InodeOf(ProbeCachePath()), cacheFile);
 }
