@@ -79,8 +79,9 @@ bool TakeRecord(std::string_view& rest, CachedProbe& cached)
         return false;
     const std::size_t pathLength = Get<uint16_t>(at);
     const uint8_t flags = Get<uint8_t>(at);
+    const uint8_t pad = Get<uint8_t>(at);
     const bool blockKept = (flags & BlockKeptFlag) != 0;
-    if ((flags & ~(HasId3v1Flag | BlockKeptFlag)) != 0 || pathLength == 0 ||
+    if ((flags & ~(HasId3v1Flag | BlockKeptFlag)) != 0 || pad != 0 || pathLength == 0 ||
         pathLength > MaxPath ||
         length != FixedSize + pathLength + (blockKept ? Id3v1BlockSize : 0) + CheckSize)
         return false;
@@ -94,7 +95,7 @@ bool TakeRecord(std::string_view& rest, CachedProbe& cached)
     // A sound needs a rate and channels; an open failure is never kept.
     const ProbeResult probe = cached.Probe();
     if ((probe.ErrorCode == 0 && (probe.SampleRate == 0 || probe.Channels == 0)) ||
-        probe.ErrorCode == 2)
+        probe.ErrorCode == 2 || (blockKept && AllZero(probe.Id3v1)))
         return false;
     rest.remove_prefix(length);
     return true;
