@@ -39,9 +39,10 @@ public:
     // songs after the page cache was dropped: 4 threads look at them in
     // 0.40-0.46 s, 8 in 0.28-0.30 s, 16 in 0.23-0.24 s, 32 in 0.21 s.
     static constexpr unsigned DefaultThreads = 16;
-    // How many probed rows the threads may keep ahead of the load: the
-    // whole of any library the splash can read (a million rows take about
-    // 230 MB), so that the load finds every row probed.
+    // How many rows the threads may keep ahead of the load: the whole of
+    // any library the splash can read (a million rows take about 25 MB when
+    // the cache serves them, 230 MB when they are probed), so that the load
+    // finds every row looked at.
     static constexpr std::size_t Ahead = std::size_t{1} << 20;
     static constexpr std::size_t BatchRows = 64;
 
