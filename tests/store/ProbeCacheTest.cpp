@@ -53,6 +53,17 @@ ino_t InodeOf(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
+// A start's load: the read-ahead and the load, then the cache written.
+void StartWithReadAhead(GlobalState& state, SongList& list, SongListView& view)
+{
+    {
+        LibraryPrefetch ahead(DatabasePath(), 2);
+        ahead.WaitUntilRowsRead();
+        LoadLibrary(state, list, view, &ahead);
+    }
+    FinishProbeCacheWrites();
+}
+
 class ProbeCacheTest : public LibraryLoadFixture {
 public:
     void SetUp() override
@@ -74,12 +85,7 @@ public:
     {
         SongList list;
         SongListView view;
-        {
-            LibraryPrefetch ahead(DatabasePath(), 2);
-            ahead.WaitUntilRowsRead();
-            LoadLibrary(state, list, view, &ahead);
-        }
-        FinishProbeCacheWrites();
+        StartWithReadAhead(state, list, view);
         std::vector<uint64_t> lengths;
         for (int i = 0; i < list.Size(); ++i)
             lengths.push_back(BASS_ChannelGetLength(list.At(i)->Stream, BASS_POS_BYTE));
@@ -344,12 +350,7 @@ TEST_F(ImportedProbesTest, ScannedAndDroppedSongsReachTheCacheAndSpareTheNextSta
     const ino_t cacheFile = InodeOf(ProbeCachePath());
     SongList list;
     SongListView view;
-    {
-        LibraryPrefetch ahead(DatabasePath(), 2);
-        ahead.WaitUntilRowsRead();
-        LoadLibrary(state, list, view, &ahead);
-    }
-    FinishProbeCacheWrites();
+    StartWithReadAhead(state, list, view);
     EXPECT_EQ(list.Size(), 4);
     EXPECT_EQ(InodeOf(ProbeCachePath()), cacheFile);
 }
