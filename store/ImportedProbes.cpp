@@ -23,17 +23,19 @@ void ImportedProbes::Merge()
     if (records_.empty())
         return;
     WriteProbeCacheLater([path = MadeProbeCachePath(), records = std::move(records_)] {
+        const ProbeCacheFile old(path);
+        if (old.Size() == 0) {
+            WriteProbeCache(path, records);
+            return;
+        }
         std::unordered_set<std::string_view> paths;
         for (const CachedProbe& record : CheckedRecords(records))
             paths.insert(record.Path);
         std::string merged;
-        {
-            const ProbeCacheFile old(path);
-            merged.reserve(old.Records().size() + records.size());
-            for (const CachedProbe& record : old.All())
-                if (!paths.contains(record.Path))
-                    merged.append(record.Record);
-        }
+        merged.reserve(old.Records().size() + records.size());
+        for (const CachedProbe& record : old.All())
+            if (!paths.contains(record.Path))
+                merged.append(record.Record);
         merged.append(records);
         WriteProbeCache(path, merged);
     });
