@@ -33,6 +33,22 @@
 #include "store/ProbeCache.h"
 #include "store/ProbeCacheRewrite.h"
 
+// A row of the table as the read-ahead looked at it. Small, as every row of
+// the library waits in one until the load takes it: the probe itself stays
+// in the cache's record when that is current.
+struct PrefetchedRow {
+    bool Looked = false;                  // false: no thread had started it
+    bool Current = false;                 // the file is as Cached found it
+    const CachedProbe* Cached = nullptr;  // the cache's record of the file
+    std::unique_ptr<ProbedFile> Probed;   // a probe made afresh
+};
+
+// The rows a thread looks at in one go.
+struct PrefetchedBatch {
+    std::size_t First = 0;  // the number of its first row
+    std::vector<PrefetchedRow> Rows;
+};
+
 class LibraryPrefetch {
 public:
     // A stat() waits for the disk when cold: many of them at once. 100,000
@@ -82,18 +98,8 @@ public:
     void SaveProbeCache();
 
 private:
-    // Small, as every row of the library waits in one until the load takes
-    // it: the probe itself stays in the cache's record when that is current.
-    struct Row {
-        bool Looked = false;                  // false: no thread had started it
-        bool Current = false;                 // the file is as Cached found it
-        const CachedProbe* Cached = nullptr;  // the cache's record of the file
-        std::unique_ptr<ProbedFile> Probed;   // a probe made afresh
-    };
-    struct Batch {
-        std::size_t First = 0;  // the number of its first row
-        std::vector<Row> Rows;
-    };
+    using Row = PrefetchedRow;
+    using Batch = PrefetchedBatch;
 
     // The worker's source: the table and the cache read at the first call,
     // then one batch of rows after another.
