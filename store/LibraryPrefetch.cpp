@@ -82,6 +82,7 @@ void LibraryPrefetch::ReadRows()
 void LibraryPrefetch::ReadRowsAndCache()
 {
     const auto readCache = [this] {
+        LowerThisThread();
         // A write handed over just before (an import's) is read, not missed.
         FinishProbeCacheWrites();
         cache_ = std::make_unique<ProbeCacheFile>(cachePath_);

@@ -234,7 +234,8 @@ std::string_view ProbeCacheFile::Records() const
     if (records_.empty())
         return {};
     const char* first = bytes_.data() + HeaderSize;
-    return {first, static_cast<std::size_t>(records_.back().Record.end() - first)};
+    const std::string_view last = records_.back().Record;
+    return {first, static_cast<std::size_t>(last.data() + last.size() - first)};
 }
 
 bool ProbeCacheFile::Whole() const
