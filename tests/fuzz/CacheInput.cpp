@@ -1,13 +1,46 @@
 #include "tests/fuzz/CacheInput.h"
 
+#include <zlib.h>
+
+#include <cstring>
+
 #include "store/ProbeCache.h"
 #include "store/ProbeCacheRewrite.h"
 #include "tests/support/TempFolder.h"
 
+namespace {
+
+// Sets the CRC-32 that closes each record (store/ProbeCache.cpp) to that of
+// its bytes, record after record as their length fields lead.
+void MakeChecksRight(std::string& bytes)
+{
+    constexpr std::size_t HeaderSize = 12, CheckSize = 4;
+    std::size_t at = HeaderSize;
+    while (at + 4 <= bytes.size()) {
+        uint32_t length;
+        std::memcpy(&length, bytes.data() + at, sizeof length);
+        const std::size_t end = at + 4 + std::size_t{length};
+        if (length < CheckSize || end > bytes.size())
+            return;
+        const auto* record = reinterpret_cast<const Bytef*>(bytes.data() + at);
+        const uint32_t check = static_cast<uint32_t>(
+            ::crc32(0, record, static_cast<uInt>(end - CheckSize - at)));
+        std::memcpy(bytes.data() + end - CheckSize, &check, CheckSize);
+        at = end;
+    }
+}
+
+}  // namespace
+
 std::string CacheFuzzInput(const uint8_t* data, size_t size, const std::string& folder)
 {
+    if (size == 0)
+        return {};
     const std::string path = folder + "song-probes";
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if ((data[0] & 1) != 0)
+        MakeChecksRight(bytes);
+    size = bytes.size();
     WriteFile(path, bytes);
     const ProbeCacheFile cache(path);
     std::size_t recordBytes = 0;

@@ -1,6 +1,8 @@
 // How a fuzz input becomes the probe cache at start-up: the input is the
-// cache file itself. Shared by the cache fuzzer and the test that replays
-// its kept inputs.
+// cache file itself, after a first byte that says whether each record's
+// check is made right first (odd), so that damaged lengths, paths and
+// probes reach the reader behind the check too. Shared by the cache fuzzer
+// and the test that replays its kept inputs.
 #pragma once
 
 #include <cstddef>
