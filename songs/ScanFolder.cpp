@@ -12,6 +12,7 @@
 #include "core/GlobalState.h"
 #include "core/Progress.h"
 #include "core/SongList.h"
+#include "engine/ProbeAhead.h"
 #include "songs/AddSong.h"
 #include "songs/FileExtension.h"
 #include "songs/ScanIndex.h"
@@ -44,11 +45,18 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
                          [&] { batch.Commit(); });
             return;
         }
-        const ProbeResult* probe = walker.UsableProbe(file);
+        // A file the walker did not probe in time is probed here, rather
+        // than in AddSong, so that the probe cache learns its stamp too.
+        const ProbedFile* probed = walker.UsableProbe(file) != nullptr ? &file.Probed : nullptr;
+        ProbedFile ownProbe;
+        if (probed == nullptr) {
+            ownProbe = ProbeAhead(file.Folder + file.Name);
+            probed = &ownProbe;
+        }
         AddSong(state, list, file.Folder, file.Name, FileExtension(file.Name),
-                *state.Seams.LibraryView, 0, &batch, true, probe);
-        if (probe != nullptr)
-            probes.Add(file.Folder, file.Name, file.Probed);
+                *state.Seams.LibraryView, 0, &batch, true,
+                probed->Probed ? &probed->Result : nullptr);
+        probes.Add(file.Folder, file.Name, *probed);
     };
     while (const std::optional<SongFileWalker::SongFile> file = walker.Next())
         handle(*file);
