@@ -53,7 +53,8 @@ class LibraryPrefetch {
 public:
     // A stat() waits for the disk when cold: many of them at once. 100,000
     // songs after the page cache was dropped: 4 threads look at them in
-    // 0.40-0.46 s, 8 in 0.28-0.30 s, 16 in 0.23-0.24 s, 32 in 0.21 s.
+    // 0.38-0.46 s, 8 in 0.24-0.30 s, 16 in 0.18-0.24 s, 32 in 0.18-0.21 s;
+    // without a cache, 4 threads probe them in 2.8-3.1 s, 16 in 1.4-1.5 s.
     static constexpr unsigned DefaultThreads = 16;
     // How many rows the threads may keep ahead of the load: the whole of
     // any library the splash can read (a million rows take about 25 MB when
