@@ -26,7 +26,7 @@ fi
 run() {
   local data
   data=$(mktemp -d "$ROOT/data.XXXXXX")
-  XDG_DATA_HOME="$data" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$PROGRAM" "$@"
+  XDG_DATA_HOME="$data" XDG_CACHE_HOME="$data/cache" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$PROGRAM" "$@"
   rm -rf "$data"
 }
 

@@ -17,7 +17,7 @@ run() {  # program size
     local data
     data=$(mktemp -d "$ROOT/reset.XXXXXX")
     echo "-- $1 with $2 songs, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-    XDG_DATA_HOME="$data" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$1" "$2" "${DELETES:-20}"
+    XDG_DATA_HOME="$data" XDG_CACHE_HOME="$data/cache" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$1" "$2" "${DELETES:-20}"
     rm -rf "$data"
 }
 

@@ -10,6 +10,7 @@
 # 2. Cold: COLD_RUNS starts of Tornalux on the library just measured, each after the song
 #    files and the database are dropped from the page cache, against the floor on the same
 #    cold files (open + a 4 KiB head read + a 128-byte tail read of each song, one thread).
+#    The probe cache (below XDG_CACHE_HOME, by default BENCH_ROOT/cache) is dropped with them.
 #    Only these files are dropped (POSIX_FADV_DONTNEED), never the whole cache: the machine
 #    may be shared, and directory entries and inodes stay cached ("partly cold").
 #
@@ -26,6 +27,8 @@ export SIZES=${SIZES:-10000} RUNS=${RUNS:-5}
 export SUBJECTS=${SUBJECTS:-"cmus mpd tornalux"}
 export TORNALUX=$BUILD/tornalux
 export TORNALUX_DISPLAY=${TORNALUX_DISPLAY:-:91}
+# The probe cache of the runs' own (the kit sets only the data home).
+export XDG_CACHE_HOME=${XDG_CACHE_HOME:-$BENCH_ROOT/cache}
 COLD_RUNS=${COLD_RUNS:-3}
 export RESULTS=${RESULTS:-$BENCH_ROOT/results/run-$(date +%Y%m%d-%H%M%S)}
 mkdir -p "$RESULTS"
@@ -123,7 +126,7 @@ for N in $SIZES; do
     : > "$ST/floor-cold.txt"
     for run in $(seq "$COLD_RUNS"); do
         tornalux_stop
-        evict "$LIB" "$(tl_db)" "$(tl_db)-wal" "$(tl_db)-shm"
+        evict "$LIB" "$(tl_db)" "$(tl_db)-wal" "$(tl_db)-shm" "$XDG_CACHE_HOME"
         tl_start >> "$ST/phases-cold.tsv"
         tornalux_stop
         evict "$LIB"

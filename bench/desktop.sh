@@ -115,7 +115,7 @@ start_tornalux() {
     local binary=$1 home=$2
     mkdir -p "$home/data" "$home/run"
     chmod 700 "$home/run"
-    XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" SDL_AUDIODRIVER="${TORNALUX_AUDIO:-dummy}" \
+    XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/run" SDL_AUDIODRIVER="${TORNALUX_AUDIO:-dummy}" \
         QT_QPA_PLATFORM=xcb \
         "$binary" >"$home/out.txt" 2>&1 &
     echo $!

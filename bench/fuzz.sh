@@ -5,8 +5,9 @@
 #   decode  a damaged file played through the engine to its end (or 5 s)
 #   scan    a folder tree with damaged names dropped on the library
 #   load    a damaged library database loaded at start-up
+#   cache   a damaged probe cache read at start-up
 #
-#   bench/fuzz.sh [SECONDS] [TARGET...]   default 600 s over all four
+#   bench/fuzz.sh [SECONDS] [TARGET...]   default 600 s over all five
 #
 # Fork mode: a crash, a timeout or an input past the memory limit is saved
 # and the run goes on to its end. Findings land in
@@ -18,7 +19,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SECONDS_TO_RUN=${1:-600}
 shift || true
 TARGETS=("$@")
-[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(probe decode scan load)
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(probe decode scan load cache)
 OUT=${TORNALUX_FUZZ_DIR:-$ROOT/build-fuzz}
 JOBS=${TORNALUX_FUZZ_JOBS:-1}
 # Per input: no single allocation and no growth of the process past 64 MB
@@ -29,7 +30,7 @@ QUARANTINE_MB=16
 TIMEOUT_S=10
 
 for target in "${TARGETS[@]}"; do
-  case "$target" in probe | decode | scan | load) ;; *) echo "unknown fuzz target: $target" >&2; exit 2 ;; esac
+  case "$target" in probe | decode | scan | load | cache) ;; *) echo "unknown fuzz target: $target" >&2; exit 2 ;; esac
 done
 
 SANITIZE="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-sanitize=vptr"

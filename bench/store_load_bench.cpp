@@ -107,6 +107,7 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(dataHome);
     std::filesystem::create_directories(dataHome);
     ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (dataHome + "/cache").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     EngineInitManual(44100);

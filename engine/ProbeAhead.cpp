@@ -23,7 +23,9 @@ FileStamp StampOf(const struct stat& info)
             Nanoseconds(info.st_ctim)};
 }
 
-bool Stamp(const std::string& path, FileStamp& stamp)
+}  // namespace
+
+bool StampFile(const std::string& path, FileStamp& stamp)
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -31,8 +33,6 @@ bool Stamp(const std::string& path, FileStamp& stamp)
     stamp = StampOf(info);
     return true;
 }
-
-}  // namespace
 
 ProbedFile ProbeAhead(const std::string& path)
 {
@@ -53,5 +53,5 @@ ProbedFile ProbeAhead(const std::string& path)
 bool StillAsStamped(const std::string& path, const FileStamp& stamp)
 {
     FileStamp now;
-    return Stamp(path, now) && now == stamp;
+    return StampFile(path, now) && now == stamp;
 }

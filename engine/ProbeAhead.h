@@ -33,5 +33,9 @@ struct ProbedFile {
 // so a fifo cannot hold the caller. Safe on any thread.
 ProbedFile ProbeAhead(const std::string& path);
 
+// The stamp of the regular file at `path` as it is now (one stat()); false
+// when nothing or no regular file is there.
+bool StampFile(const std::string& path, FileStamp& stamp);
+
 // Whether `path` names the file as `stamp` recorded it.
 bool StillAsStamped(const std::string& path, const FileStamp& stamp);

@@ -1,7 +1,8 @@
 // The folder scan: every song file of the tree in the walk's order
 // (songs/SongFileWalk.h), skipped when the list has its name already,
 // added otherwise. A worker walks the tree and probes the files a little
-// ahead of the scan (songs/SongFileWalker.h).
+// ahead of the scan (songs/SongFileWalker.h); their probes go to the probe
+// cache when the scan ends.
 #include "songs/ScanFolder.h"
 
 #include <optional>
@@ -11,11 +12,13 @@
 #include "core/GlobalState.h"
 #include "core/Progress.h"
 #include "core/SongList.h"
+#include "engine/ProbeAhead.h"
 #include "songs/AddSong.h"
 #include "songs/FileExtension.h"
 #include "songs/ScanIndex.h"
 #include "songs/SongFileWalk.h"
 #include "songs/SongFileWalker.h"
+#include "store/ImportedProbes.h"
 #include "store/InsertBatch.h"
 
 void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& list,
@@ -28,6 +31,7 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
     SongFileWalker walker(folderPath, items);
     const DeferredProgressText deferred(state);
     InsertBatch batch(state);
+    ImportedProbes probes;
     int unreadableNames = 0;
     const auto handle = [&](const SongFileWalker::SongFile& file) {
         // A name that is not UTF-8 could be neither shown, nor stored, nor
@@ -41,13 +45,24 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
                          [&] { batch.Commit(); });
             return;
         }
+        // A file the walker did not probe in time is probed here, rather
+        // than in AddSong, so that the probe cache learns its stamp too.
+        const ProbedFile* probed = walker.UsableProbe(file) != nullptr ? &file.Probed : nullptr;
+        ProbedFile ownProbe;
+        if (probed == nullptr) {
+            ownProbe = ProbeAhead(file.Folder + file.Name);
+            probed = &ownProbe;
+        }
         AddSong(state, list, file.Folder, file.Name, FileExtension(file.Name),
-                *state.Seams.LibraryView, 0, &batch, true, walker.UsableProbe(file));
+                *state.Seams.LibraryView, 0, &batch, true,
+                probed->Probed ? &probed->Result : nullptr);
+        probes.Add(file.Folder, file.Name, *probed);
     };
     while (const std::optional<SongFileWalker::SongFile> file = walker.Next())
         handle(*file);
     // The box paints the window: the songs it may show are committed first.
     batch.Commit();
+    probes.Merge();
     if (unreadableNames > 0)
         ShowMessage(state, QStringLiteral("%1 song file(s) were not added: their names are not "
                                           "valid UTF-8 text. Rename them and drop them again.")

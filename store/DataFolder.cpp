@@ -53,16 +53,29 @@ std::string WithSlash(std::string path)
     return path;
 }
 
+// The folder named by `variable`, else `belowHome` in $HOME, else the empty text.
+std::string HomeFolder(const char* variable, const char* belowHome)
+{
+    const char* named = std::getenv(variable);
+    if (named != nullptr && *named != '\0')
+        return WithSlash(named);
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        return WithSlash(home) + belowHome;
+    return {};
+}
+
 // XDG_DATA_HOME, else $HOME/.local/share, else the root folder.
 std::string BaseFolder()
 {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && *dataHome != '\0')
-        return WithSlash(dataHome);
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0')
-        return WithSlash(home) + ".local/share/";
-    return "/";
+    std::string base = HomeFolder("XDG_DATA_HOME", ".local/share/");
+    return base.empty() ? "/" : base;
+}
+
+// XDG_CACHE_HOME, else $HOME/.cache; without either there is no cache.
+std::string CacheBaseFolder()
+{
+    return HomeFolder("XDG_CACHE_HOME", ".cache/");
 }
 
 std::string ProductFolder(const std::string& base, const std::string& maker,
@@ -71,11 +84,10 @@ std::string ProductFolder(const std::string& base, const std::string& maker,
     return base + (maker.empty() ? "" : maker + "/") + product + "/";
 }
 
-}  // namespace
-
-std::string DataFolder(const std::string& maker, const std::string& product)
+// The product folder below `base`, made as DataFolder says.
+std::string MadeProductFolder(std::string base, const std::string& maker,
+                              const std::string& product)
 {
-    std::string base = BaseFolder();
     // Asked before every statement: when the product folder is there, the
     // maker folder around it is too, and one query is enough.
     if (std::string existing = ProductFolder(base, maker, product); IsDirectory(existing))
@@ -89,6 +101,25 @@ std::string DataFolder(const std::string& maker, const std::string& product)
     const std::string productFolder = base + product + "/";
     EnsureFolder(productFolder);
     return IsDirectory(productFolder) ? productFolder : std::string();
+}
+
+}  // namespace
+
+std::string DataFolder(const std::string& maker, const std::string& product)
+{
+    return MadeProductFolder(BaseFolder(), maker, product);
+}
+
+std::string CacheFolder()
+{
+    const std::string base = CacheBaseFolder();
+    return base.empty() ? std::string() : MadeProductFolder(base, MakerName, ProductTitle);
+}
+
+std::string UsualCacheFolder()
+{
+    const std::string base = CacheBaseFolder();
+    return base.empty() ? std::string() : ProductFolder(base, MakerName, ProductTitle);
 }
 
 std::string DatabasePath()

@@ -11,6 +11,15 @@
 // 0700); the maker and product folders below it one level at a time.
 std::string DataFolder(const std::string& maker, const std::string& product);
 
+// The same maker and product folders below the cache home (XDG_CACHE_HOME,
+// else $HOME/.cache), made as DataFolder makes them: the program's own
+// files that only save time, never in the database. The empty text when
+// there is no cache home or the folder cannot be made.
+std::string CacheFolder();
+// Where CacheFolder() is, formed without making anything; the empty text
+// when there is no cache home.
+std::string UsualCacheFolder();
+
 // DataFolder("Kelbrandt", "Tornalux  - 1.0") + "Tornalux  - 1.0.sqlite";
 // the bare file name (current folder) when the folder cannot be made.
 std::string DatabasePath();

@@ -1,4 +1,5 @@
-// The read-ahead's source (the table's rows) and its work (their probes).
+// The read-ahead's source (the table's rows) and its work (the cache's probe
+// of each song or a probe), and what the load keeps for the next cache.
 #include "store/LibraryPrefetch.h"
 
 #include <sqlite3.h>
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "store/MusicStatements.h"
@@ -30,11 +33,13 @@ void LowerThisThread()
 }
 }  // namespace
 
-LibraryPrefetch::LibraryPrefetch(const std::string& databasePath, unsigned threads)
+LibraryPrefetch::LibraryPrefetch(const std::string& databasePath, unsigned threads,
+                                 const std::string& cachePath)
     : databasePath_(databasePath),
+      cachePath_(cachePath),
       worker_(
-          std::max(threads, 1u), Ahead, [this](Row& row) { return NextRow(row); },
-          [this](Row& row) { Probe(row); })
+          std::max(threads, 1u), Ahead / BatchRows,
+          [this](Batch& batch) { return NextBatch(batch); }, [this](Batch& batch) { Work(batch); })
 {
     // Out of threads: no rows; the load then reads every song itself.
     if (worker_.Threads() == 0)
@@ -73,24 +78,79 @@ void LibraryPrefetch::ReadRows()
     sqlite3_close_v2(db);
 }
 
-bool LibraryPrefetch::NextRow(Row& row)
+// The table and the cache are two files to read from a cold disk: side by side.
+void LibraryPrefetch::ReadRowsAndCache()
+{
+    const auto readCache = [this] {
+        LowerThisThread();
+        // A write handed over just before (an import's) is read, not missed.
+        FinishProbeCacheWrites();
+        cache_ = std::make_unique<ProbeCacheFile>(cachePath_);
+    };
+    std::thread cacheReader;
+    try {
+        cacheReader = std::thread(readCache);
+    } catch (const std::system_error&) {
+        readCache();
+    }
+    ReadRows();
+    if (cacheReader.joinable())
+        cacheReader.join();
+}
+
+bool LibraryPrefetch::NextBatch(Batch& batch)
 {
     LowerThisThread();
     if (!rowsRead_.load(std::memory_order_relaxed)) {
-        ReadRows();
+        ReadRowsAndCache();
         rowsRead_.store(true, std::memory_order_release);
         rowsRead_.notify_all();
     }
     if (nextRow_ >= paths_.size() || stop_.load(std::memory_order_relaxed))
         return false;
-    row.Number = nextRow_++;
+    batch.First = nextRow_;
+    batch.Rows.resize(std::min(BatchRows, paths_.size() - nextRow_));
+    nextRow_ += batch.Rows.size();
     return true;
 }
 
-void LibraryPrefetch::Probe(Row& row) const
+void LibraryPrefetch::Work(Batch& batch) const
 {
     LowerThisThread();
-    row.Probed = ProbeAhead(paths_[row.Number]);
+    for (std::size_t i = 0; i < batch.Rows.size() && !stop_.load(std::memory_order_relaxed); ++i)
+        Look(batch.First + i, batch.Rows[i]);
+}
+
+void LibraryPrefetch::Look(std::size_t number, Row& row) const
+{
+    row.Looked = true;
+    const std::string& path = paths_[number];
+    row.Cached = cache_ ? cache_->Find(number, path) : nullptr;
+    if (row.Cached != nullptr) {
+        FileStamp now;
+        // Not there now: the load finds out why, and the record is kept
+        // for when the file is back (an unmounted drive).
+        if (!StampFile(path, now))
+            return;
+        row.Current = ContentsStampOf(now) == row.Cached->Stamp();
+        if (row.Current)
+            return;
+        row.Cached = nullptr;  // stale
+    }
+    row.Probed = std::make_unique<ProbedFile>(ProbeAhead(path));
+}
+
+void LibraryPrefetch::KeepForCache(std::size_t number, const Row& row)
+{
+    if (!rewrite_)
+        rewrite_.emplace(*cache_);
+    keptRow_ = number;
+    if (row.Cached != nullptr)
+        rewrite_->KeepCached(*row.Cached);
+    else if (row.Probed && row.Probed->Probed)
+        rewrite_->KeepProbed(paths_[number], row.Probed->Stamp, row.Probed->Result);
+    else
+        keptRow_ = SIZE_MAX;
 }
 
 void LibraryPrefetch::WaitUntilRowsRead() const
@@ -106,17 +166,45 @@ void LibraryPrefetch::WaitUntilProbed()
 std::optional<ProbeResult> LibraryPrefetch::Take(std::size_t row, const std::string& fullPath)
 {
     WaitUntilRowsRead();
-    if (row >= RowCount() || paths_[row] != fullPath)
+    ++asked_;
+    if (row >= RowCount() || paths_[row] != fullPath) {
+        rowsDiffer_ = true;
         return std::nullopt;
-    // A row no thread has started comes back unprobed, and the load probes
-    // that song itself: waiting for a thread of lower priority would only
-    // put the load behind it.
-    while (!held_ || held_->Number < row) {
+    }
+    // A batch no thread has started comes back as it was, and the load
+    // looks at its songs itself: waiting for a thread of lower priority
+    // would only put the load behind it.
+    while (!held_ || held_->First + held_->Rows.size() <= row) {
         held_ = worker_.Take();
         if (!held_)
             return std::nullopt;
     }
-    if (held_->Number != row || !held_->Probed.Probed)
+    if (row < held_->First)
         return std::nullopt;
-    return held_->Probed.Result;
+    Row& looked = held_->Rows[row - held_->First];
+    if (!looked.Looked)
+        Look(row, looked);
+    KeepForCache(row, looked);
+    if (looked.Current)
+        return looked.Cached->Probe();
+    if (looked.Probed && looked.Probed->Probed)
+        return looked.Probed->Result;
+    return std::nullopt;
+}
+
+void LibraryPrefetch::Forget(std::size_t row)
+{
+    if (rewrite_ && keptRow_ == row) {
+        rewrite_->DropLast();
+        keptRow_ = SIZE_MAX;
+    }
+}
+
+void LibraryPrefetch::SaveProbeCache()
+{
+    if (rowsDiffer_ || asked_ != RowCount() || cache_ == nullptr)
+        return;
+    if (!rewrite_)
+        rewrite_.emplace(*cache_);  // no rows: an empty cache
+    rewrite_->Write();
 }

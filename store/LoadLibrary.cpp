@@ -136,6 +136,8 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
                 switch (ExamineFile(folder, fullPath)) {
                 case FileState::Vanished:
                     ExecuteStatement(state, *database, DeleteSongSql, {fileName, folder});
+                    if (ahead != nullptr)
+                        ahead->Forget(rowNumber);
                     continue;
                 case FileState::Keep:
                     continue;
@@ -161,4 +163,6 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
         }
     }
     CloseDatabase(state);
+    if (ahead != nullptr)
+        ahead->SaveProbeCache();
 }

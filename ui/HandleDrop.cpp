@@ -17,7 +17,9 @@
 #include "songs/FileExtension.h"
 #include "songs/ScanFolder.h"
 #include "songs/TagText.h"
+#include "engine/ProbeAhead.h"
 #include "store/DatabaseSlot.h"
+#include "store/ImportedProbes.h"
 #include "store/InsertBatch.h"
 #include "ui/SongListView.h"
 #include "ui/WindowState.h"
@@ -102,9 +104,14 @@ void DropOnLibrary(WindowState& state, const std::string& text)
     const std::string folder =
         slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+    // Probed here rather than in AddSong, so that the probe cache learns
+    // the file's stamp with it.
+    const ProbedFile probed = ProbeAhead(text);
+    ImportedProbes probes;  // merged once the batch has committed
     InsertBatch batch(state);
     AddSong(state, state.LibraryList, folder, name, extension, *state.Gadgets.LibraryView, 0,
-            &batch, true);
+            &batch, true, probed.Probed ? &probed.Result : nullptr);
+    probes.Add(folder, name, probed);
 }
 
 }  // namespace

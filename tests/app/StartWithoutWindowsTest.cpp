@@ -20,6 +20,7 @@ TEST(StartWithoutWindows, SaysItCannotOpenAWindowAndEndsWithZero)
         env.insert("QT_QPA_PLATFORM", platform);
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
         env.insert("XDG_DATA_HOME", QString::fromStdString(data.Path()));
+        env.insert("XDG_CACHE_HOME", QString::fromStdString(data.Path() + "cache/"));
         env.insert("SDL_AUDIODRIVER", "dummy");
         QProcess process;
         process.setProcessEnvironment(env);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/fuzz/CacheInput.h"
 #include "tests/fuzz/DecodeInput.h"
 #include "tests/fuzz/LoadInput.h"
 #include "tests/fuzz/ProbeInput.h"
@@ -92,6 +93,16 @@ TEST(FuzzReplayTest, EveryKeptLoadInputKeepsTheLibrarysPromises)
     for (const KeptInput& input : inputs)
         EXPECT_EQ(LoadFuzzInput(input.Data(), input.Bytes.size()), "") << input.Name;
     std::filesystem::current_path(previous);
+}
+
+TEST(FuzzReplayTest, EveryKeptCacheInputKeepsTheCachesPromises)
+{
+    const std::vector<KeptInput> inputs = KeptInputs("cache");
+    ASSERT_FALSE(inputs.empty());
+    TempFolder folder;
+    for (const KeptInput& input : inputs)
+        EXPECT_EQ(CacheFuzzInput(input.Data(), input.Bytes.size(), folder.Path()), "")
+            << input.Name;
 }
 
 }  // namespace

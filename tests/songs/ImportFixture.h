@@ -19,6 +19,7 @@
 #include "store/DatabaseSlot.h"
 #include "store/InsertBatch.h"
 #include "store/MusicTable.h"
+#include "store/ProbeCache.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TempFolder.h"
@@ -55,6 +56,7 @@ protected:
 
     void TearDown() override
     {
+        FinishProbeCacheWrites();  // an import's, before the test's folders go
         CloseDatabase(state);
         BASS_Free();
     }

@@ -3,6 +3,7 @@
 #include "engine/ManualOutput.h"
 #include "store/DatabaseSlot.h"
 #include "store/MusicTable.h"
+#include "store/ProbeCache.h"
 #include "ui/LabelLine.h"
 
 SongRecord MakeSong(const std::string& folder, const std::string& file, int likes)
@@ -41,6 +42,8 @@ void LibraryLoadFixture::SetUp()
 
 void LibraryLoadFixture::TearDown()
 {
+    // A load's cache write is done before the test's folders go.
+    FinishProbeCacheWrites();
     StoreFixture::TearDown();
     BASS_Free();
 }

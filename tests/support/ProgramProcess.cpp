@@ -10,6 +10,7 @@ bool StartProgram(QProcess& process, const TempFolder& runtime, const TempFolder
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
     env.insert("XDG_DATA_HOME", QString::fromStdString(data.Path()));
+    env.insert("XDG_CACHE_HOME", QString::fromStdString(data.Path() + "cache/"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("SDL_AUDIODRIVER", "dummy");
     env.insert("TORNALUX_PRINT_DIALOGS", "1");

@@ -31,19 +31,24 @@ TempFolder::~TempFolder()
 
 ScopedDataHome::ScopedDataHome()
 {
-    if (const char* previous = std::getenv("XDG_DATA_HOME")) {
-        previous_ = previous;
-        hadPrevious_ = true;
+    for (Saved& saved : saved_) {
+        if (const char* previous = std::getenv(saved.Name)) {
+            saved.Value = previous;
+            saved.Had = true;
+        }
     }
     ::setenv("XDG_DATA_HOME", folder_.Path().c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", CachePath().c_str(), 1);
 }
 
 ScopedDataHome::~ScopedDataHome()
 {
-    if (hadPrevious_)
-        ::setenv("XDG_DATA_HOME", previous_.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
+    for (const Saved& saved : saved_) {
+        if (saved.Had)
+            ::setenv(saved.Name, saved.Value.c_str(), 1);
+        else
+            ::unsetenv(saved.Name);
+    }
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)

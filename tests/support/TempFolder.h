@@ -1,5 +1,6 @@
 // A fresh temporary folder per test, removed afterwards, and a scoped
-// XDG_DATA_HOME so that no test ever touches the user's real library.
+// XDG_DATA_HOME and XDG_CACHE_HOME so that no test ever touches the user's
+// real library or its probe cache.
 #pragma once
 
 #include <string>
@@ -19,17 +20,23 @@ private:
     std::string path_;
 };
 
-// Points XDG_DATA_HOME at a fresh temporary folder for its lifetime.
+// Points XDG_DATA_HOME at a fresh temporary folder for its lifetime, and
+// XDG_CACHE_HOME at its "cache/" folder (CachePath()).
 class ScopedDataHome {
 public:
     ScopedDataHome();
     ~ScopedDataHome();
     const std::string& Path() const { return folder_.Path(); }
+    std::string CachePath() const { return folder_.Path() + "cache/"; }
 
 private:
+    struct Saved {
+        const char* Name;
+        std::string Value;
+        bool Had = false;
+    };
     TempFolder folder_;
-    std::string previous_;
-    bool hadPrevious_ = false;
+    Saved saved_[2] = {{"XDG_DATA_HOME", {}}, {"XDG_CACHE_HOME", {}}};
 };
 
 // Writes `bytes` to a file, creating or replacing it.
