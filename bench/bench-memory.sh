@@ -307,5 +307,16 @@ echo "   songs after the scan and at the restart: $(awk '{ printf "%s%s %s/%s", 
     cmus_stop
     echo "   cold restart (page cache dropped): tornalux ${tl[cold]}; cmus ${cm[cold]}"
     echo "   warm restart:                      tornalux ${tl[warm]}; cmus ${cm[warm]}"
+    # The kit reads the resident set as soon as the table holds every row,
+    # while the import still winds up (its probes go into the probe cache,
+    # its freed pages back to the system): once more, until it is over.
+    ST=$PEER_ROOT/state/tornalux-$N
+    tornalux_scan_prepare
+    tornalux_scan
+    pid=$(tornalux_pid) || die "no Tornalux after the import"
+    busy_until "$pid" "${EPOCHREALTIME//[!0-9]/}"
+    figures "$pid"
+    echo "   tornalux after an import by a drop is over: $FIGURES"
+    tornalux_stop
 )
 echo "== done; $(load)"

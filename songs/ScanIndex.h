@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <string_view>
 #include <unordered_set>
 
@@ -33,7 +34,11 @@ public:
 
 private:
     SongList& list_;
-    ScanIndex* previous_;                             // the list's running scan before this one
-    std::unordered_set<std::string_view> fileNames_;  // views of the records' FileName
+    ScanIndex* previous_;  // the list's running scan before this one
+    // The set's nodes live in a few large blocks of their own, freed with
+    // the index: one small block per song, in among the records the scan
+    // adds, would leave pages behind that hold a record or two.
+    std::pmr::monotonic_buffer_resource nodes_;
+    std::pmr::unordered_set<std::string_view> fileNames_{&nodes_};  // views of the records' FileName
     int64_t fewestLikes_ = INT64_MAX;
 };
