@@ -8,7 +8,8 @@
 #    descriptors after it; then "reset db" from the "support" menu, beside the
 #    RSS of the same program started on an empty library in this run. A
 #    verdict line per size: the RSS spread over switches 2..8 (the first
-#    reload may settle) within 5% or 8 MB, whichever is larger; the same
+#    reload may settle), each row form apart, within 5% or 8 MB, whichever is
+#    larger; the same
 #    descriptor count after each of them; after the reset within 10 MB of the
 #    empty start.
 # 2. With PEERS=1, at 100,000 songs beside cmus: Tornalux's RSS after a start
@@ -203,19 +204,25 @@ for size in $SIZES; do
     [ "$rows" = 0 ] || die "reset db left $rows songs in the database (a missed click?)"
     echo "   reset db:       $BUSY_S s (CPU $CPU_S s), $FIGURES; empty library at start: RSS $(mb "$EMPTY_KB") MB"
     stop_pid "$PID" TERM
-    # Switches 2..8: the first reload may settle.
+    # Switches 2..8 (the first reload may settle), each row form apart: the
+    # extended form's rows hold three texts more, so switches 3, 5 and 7
+    # come back to a level of their own, 2, 4, 6 and 8 to the plain one.
     awk -v empty="$EMPTY_KB" -v reset="$RSS_KB" -v size="$size" -v rss="${rss[*]:1}" -v fds="${fds[*]:1}" '
         function verdict(ok) { return ok ? "ok" : "FAIL" }
+        function spread(first, name,    i, lo, hi, goal) {
+            lo = hi = r[first]
+            for (i = first; i <= n; i += 2) { if (r[i] < lo) lo = r[i]; if (r[i] > hi) hi = r[i] }
+            goal = 0.05 * lo > 8192 ? 0.05 * lo : 8192
+            printf " %s %.1f MB (%.1f..%.1f, goal <= %.1f MB) %s;", name, (hi - lo) / 1024, lo / 1024,
+                hi / 1024, goal / 1024, verdict(hi - lo <= goal)
+        }
         BEGIN {
             n = split(rss, r, " "); split(fds, f, " ")
-            lo = hi = r[1]; flo = fhi = f[1]
-            for (i = 2; i <= n; i++) {
-                if (r[i] < lo) lo = r[i]; if (r[i] > hi) hi = r[i]
-                if (f[i] < flo) flo = f[i]; if (f[i] > fhi) fhi = f[i]
-            }
-            goal = 0.05 * lo > 8192 ? 0.05 * lo : 8192
-            printf "   verdict %d songs: RSS spread over switches 2..8 %.1f MB (%.1f..%.1f, goal <= %.1f MB) %s;",
-                size, (hi - lo) / 1024, lo / 1024, hi / 1024, goal / 1024, verdict(hi - lo <= goal)
+            flo = fhi = f[1]
+            for (i = 2; i <= n; i++) { if (f[i] < flo) flo = f[i]; if (f[i] > fhi) fhi = f[i] }
+            printf "   verdict %d songs: RSS spread over switches", size
+            spread(1, "2, 4, 6, 8 (plain rows)")
+            spread(2, "3, 5, 7 (extended rows)")
             printf " descriptors %d..%d %s;", flo, fhi, verdict(flo == fhi)
             printf " reset %+.1f MB beside the empty start (goal <= 10 MB) %s\n",
                 (reset - empty) / 1024, verdict(reset - empty <= 10240)
