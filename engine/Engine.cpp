@@ -445,11 +445,15 @@ BOOL BASS_StreamFree(HSTREAM handle)
     if (!stream)
         return 0;
     DropHandoverOf(state, handle);
-    ReleaseVoice(state, handle);
+    // A library's streams go by the thousand at a reload: only one that
+    // sounded tells the decoder thread.
+    if (SoundOf(state, handle)) {
+        ReleaseVoice(state, handle);
+        LetGoIfSilent(state);
+    }
     state.streams.Remove(handle);
     if (state.tags.Handle == handle)
         state.tags = {};
-    LetGoIfSilent(state);
     return Succeed<BOOL>(1);
 }
 
