@@ -1,6 +1,7 @@
 // What the decoder holds while it plays whatever a header says: each call
 // appends a bounded number of frames, however far apart the song's rate and
-// the output's are, and rates no song has are refused at open.
+// the output's are, rates no song has are refused at open, and a frame of
+// many channels is handed to the resampler whole.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -94,6 +95,27 @@ TEST(DecoderBoundsTest, RatesNoSongHasAreRefusedAtOpen)
         EXPECT_FALSE(decoder.Decode(out));
         EXPECT_TRUE(out.empty());
     }
+}
+
+TEST(DecoderBoundsTest, AFrameOfSixteenChannelsIsReadWhole)
+{
+    // An Ogg Opus song of 16 channels (TagLib takes it by its contents): its
+    // decoder gives a plane per channel, and the resampler reads all 16.
+    TempFolder folder;
+    const std::string path = folder / "sixteen.ogg";
+    std::string pan = "pan=16 channels";
+    for (int c = 0; c < 16; ++c)
+        pan += "|c" + std::to_string(c) + "=c0";
+    const std::string command =
+        "ffmpeg -nostdin -v error -f lavfi -i sine=frequency=440:duration=1 -af '" + pan +
+        "' -c:a libopus -mapping_family 255 -y '" + path + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "no ffmpeg program with libopus";
+    Decoder decoder;
+    ASSERT_EQ(decoder.Open(path, 44100), BASS_OK);
+    const Decoded decoded = DecodeAll(decoder);
+    EXPECT_NEAR(double(decoded.Frames), 44100.0, 2000.0);
+    EXPECT_GT(decoded.Peak, 1000);
 }
 
 }  // namespace
