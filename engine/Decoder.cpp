@@ -158,7 +158,8 @@ bool Decoder::Hold()
                                                          AVRational{1, frame.sample_rate});
             if (start + frame.nb_samples <= skipUntil_)
                 return false;  // wholly before the seek target
-            heldFrom_ = static_cast<int>(std::clamp<int64_t>(skipUntil_ - start, 0, frame.nb_samples));
+            heldFrom_ =
+                static_cast<int>(std::clamp<int64_t>(skipUntil_ - start, 0, frame.nb_samples));
         }
         skipUntil_ = -1;
     }
@@ -185,7 +186,8 @@ void Decoder::ConvertHeld(std::vector<int16_t>& out)
         for (int c = 0; c < channels; ++c)
             input[c] = frame.extended_data[c] + static_cast<size_t>(heldFrom_) * bytesPerSample;
     } else {
-        input[0] = frame.extended_data[0] + static_cast<size_t>(heldFrom_) * bytesPerSample * channels;
+        input[0] =
+            frame.extended_data[0] + static_cast<size_t>(heldFrom_) * bytesPerSample * channels;
     }
     heldFrom_ += count;
     Resample(input.data(), count, out);
@@ -200,15 +202,14 @@ int Decoder::Resample(const uint8_t** input, int frames, std::vector<int16_t>& o
 {
     if (!resampler_)
         return 0;
-    const int room = std::min(FFmpeg()->swr_get_out_samples(resampler_.get(), frames),
-                              MostFramesPerCall);
+    const int room =
+        std::min(FFmpeg()->swr_get_out_samples(resampler_.get(), frames), MostFramesPerCall);
     if (room <= 0)
         return 0;
     const size_t old = out.size();
     out.resize(old + static_cast<size_t>(room) * 2);
     uint8_t* output = reinterpret_cast<uint8_t*>(out.data() + old);
-    const int made = FFmpeg()->swr_convert(resampler_.get(), &output, room,
-                                           input, frames);
+    const int made = FFmpeg()->swr_convert(resampler_.get(), &output, room, input, frames);
     out.resize(old + static_cast<size_t>(std::max(made, 0)) * 2);
     return std::max(made, 0);
 }

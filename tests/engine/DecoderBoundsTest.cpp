@@ -46,8 +46,11 @@ TEST(DecoderBoundsTest, EachCallAppendsABoundedSliceAndTheSlicesLoseNothing)
         uint32_t OutputRate;
     };
     // The farthest apart the rates may be, a low real rate, and no resampling.
-    const Case cases[] = {{1000, 2, 384000}, {1000, 1, 384000}, {5512, 2, 44100},
-                          {44100, 2, 44100}, {768000, 2, 8000}};
+    const Case cases[] = {{1000, 2, 384000},
+                          {1000, 1, 384000},
+                          {5512, 2, 44100},
+                          {44100, 2, 44100},
+                          {768000, 2, 8000}};
     TempFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.SourceRate) + " Hz, " + std::to_string(c.Channels) +

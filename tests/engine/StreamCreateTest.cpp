@@ -151,9 +151,9 @@ TEST_F(StreamCreateTest, SampleRatesNoSongHasAreRefusedWithError25)
         int Rate;
         int Code;
     };
-    const Case cases[] = {{1, BASS_ERROR_FREQ},    {100, BASS_ERROR_FREQ}, {999, BASS_ERROR_FREQ},
-                          {1000, BASS_OK},         {5512, BASS_OK},        {6000, BASS_OK},
-                          {8000, BASS_OK},         {768000, BASS_OK},      {768001, BASS_ERROR_FREQ}};
+    const Case cases[] = {{1, BASS_ERROR_FREQ}, {100, BASS_ERROR_FREQ}, {999, BASS_ERROR_FREQ},
+                          {1000, BASS_OK},      {5512, BASS_OK},        {6000, BASS_OK},
+                          {8000, BASS_OK},      {768000, BASS_OK},      {768001, BASS_ERROR_FREQ}};
     TempFolder folder;
     for (const Case& c : cases) {
         const std::string wav = MakeWav(c.Rate, 2, 8000.0 / c.Rate);
