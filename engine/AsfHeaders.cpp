@@ -70,8 +70,8 @@ bool ProbeAsfHeaders(SongBytes& bytes, ProbeResult& result)
     // A damaged file has a vast duration or one shorter than its preroll; a
     // file without any (0, as broadcast files have) is of length 0.
     constexpr uint64_t OneYear = uint64_t(10000000) * 3600 * 24 * 366;
-    if (!haveFile || !haveAudio || channels == 0 || sampleRate == 0 || sampleRate > 768000 ||
-        duration > OneYear || prerollMs > OneYear / 10000 || duration < prerollMs * 10000)
+    if (!haveFile || !haveAudio || channels == 0 || sampleRate == 0 || duration > OneYear ||
+        prerollMs > OneYear / 10000 || duration < prerollMs * 10000)
         return false;
     result.SampleRate = sampleRate;
     result.Channels = channels;

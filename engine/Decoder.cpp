@@ -2,12 +2,16 @@
 #include "engine/Decoder.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/Engine.h"
+#include "engine/SongRate.h"
 
 namespace {
 // A run of this many undecodable packets means the rest is garbage.
 constexpr int MaxErrorsInRow = 200;
+// The most channels a frame may have: one input pointer each (libswresample's own bound).
+constexpr int MaxInputChannels = 64;
 }  // namespace
 
 int Decoder::Open(const std::string& path, uint32_t outputRate)
@@ -53,6 +57,8 @@ int Decoder::Open(const std::string& path, uint32_t outputRate)
     // are the song's own and two songs join at their true ends.
     if (FFmpeg()->avcodec_open2(codec_.get(), codec, nullptr) < 0 || codec_->sample_rate <= 0)
         return BASS_ERROR_FILEFORM;
+    if (!IsSongRate(codec_->sample_rate))
+        return BASS_ERROR_FREQ;
     return BASS_OK;
 }
 
@@ -67,7 +73,10 @@ bool Decoder::SetUpResampler(const AVFrame& frame)
         frame.ch_layout.nb_channels == resamplerChannels_)
         return true;
     resampler_.reset();
-    if (frame.ch_layout.nb_channels <= 0 || frame.sample_rate <= 0)
+    // A rate no song has (one frame of a damaged file) would make the slices
+    // below as large as the ratio of the rates.
+    if (frame.ch_layout.nb_channels <= 0 || frame.ch_layout.nb_channels > MaxInputChannels ||
+        !IsSongRate(frame.sample_rate))
         return false;
     AVChannelLayout input{};
     if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
@@ -91,74 +100,124 @@ bool Decoder::SetUpResampler(const AVFrame& frame)
     return true;
 }
 
-void Decoder::Convert(const AVFrame* frame, std::vector<int16_t>& out)
+void Decoder::ReadPacket()
 {
-    const uint8_t* input[AV_NUM_DATA_POINTERS] = {};
-    int inputFrames = 0;
-    if (frame) {
-        int drop = 0;
-        if (skipUntil_ >= 0) {
-            const AVStream* stream = format_->streams[streamIndex_];
-            const int64_t timestamp = frame->best_effort_timestamp;
-            if (timestamp != AV_NOPTS_VALUE) {
-                const int64_t startTime =
-                    stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-                const int64_t start = FFmpeg()->av_rescale_q(
-                    timestamp - startTime, stream->time_base, AVRational{1, frame->sample_rate});
-                if (start + frame->nb_samples <= skipUntil_)
-                    return;  // wholly before the seek target
-                drop =
-                    static_cast<int>(std::clamp<int64_t>(skipUntil_ - start, 0, frame->nb_samples));
-            }
-            skipUntil_ = -1;
-        }
-        if (!SetUpResampler(*frame))
-            return;
-        const int bytesPerSample =
-            FFmpeg()->av_get_bytes_per_sample(static_cast<AVSampleFormat>(frame->format));
-        const int channels = frame->ch_layout.nb_channels;
-        if (FFmpeg()->av_sample_fmt_is_planar(static_cast<AVSampleFormat>(frame->format))) {
-            for (int c = 0; c < channels && c < AV_NUM_DATA_POINTERS; ++c)
-                input[c] = frame->extended_data[c] + static_cast<size_t>(drop) * bytesPerSample;
-        } else {
-            input[0] =
-                frame->extended_data[0] + static_cast<size_t>(drop) * bytesPerSample * channels;
-        }
-        inputFrames = frame->nb_samples - drop;
+    if (inputDone_) {
+        draining_ = true;  // the decoder wants more, and there is none
+        return;
     }
+    const int read = FFmpeg()->av_read_frame(format_.get(), packet_.get());
+    if (read < 0) {
+        // End of file, or the file became unreadable: drain what the decoder holds.
+        inputDone_ = true;
+        FFmpeg()->avcodec_send_packet(codec_.get(), nullptr);
+        return;
+    }
+    const bool ours = packet_->stream_index == streamIndex_;
+    const int sent = ours ? FFmpeg()->avcodec_send_packet(codec_.get(), packet_.get()) : 0;
+    FFmpeg()->av_packet_unref(packet_.get());
+    if (sent < 0 && sent != AVERROR(EAGAIN) && ++errorsInRow_ > MaxErrorsInRow) {
+        inputDone_ = true;
+        FFmpeg()->avcodec_send_packet(codec_.get(), nullptr);
+    }
+}
+
+// The decoder's next frame, taken in hand; false when it needs a packet first.
+bool Decoder::TakeFrame()
+{
+    const int received = FFmpeg()->avcodec_receive_frame(codec_.get(), frame_.get());
+    if (received == AVERROR(EAGAIN))
+        return false;
+    if (received == AVERROR_EOF) {
+        draining_ = true;
+    } else if (received < 0) {
+        // A broken frame; the decoder goes on with the next packet.
+        if (++errorsInRow_ > MaxErrorsInRow)
+            finished_ = true;
+    } else {
+        errorsInRow_ = 0;
+        holding_ = Hold();
+        if (!holding_)
+            FFmpeg()->av_frame_unref(frame_.get());
+    }
+    return true;
+}
+
+// Where the received frame starts to be heard; false when none of it is
+// (wholly before a seek's target, or in a format the resampler refuses).
+bool Decoder::Hold()
+{
+    const AVFrame& frame = *frame_;
+    heldFrom_ = 0;
+    if (skipUntil_ >= 0) {
+        const AVStream* stream = format_->streams[streamIndex_];
+        const int64_t timestamp = frame.best_effort_timestamp;
+        if (timestamp != AV_NOPTS_VALUE) {
+            const int64_t startTime = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+            const int64_t start = FFmpeg()->av_rescale_q(timestamp - startTime, stream->time_base,
+                                                         AVRational{1, frame.sample_rate});
+            if (start + frame.nb_samples <= skipUntil_)
+                return false;  // wholly before the seek target
+            heldFrom_ =
+                static_cast<int>(std::clamp<int64_t>(skipUntil_ - start, 0, frame.nb_samples));
+        }
+        skipUntil_ = -1;
+    }
+    return SetUpResampler(frame);
+}
+
+// Converts the next slice of the held frame: as many of its frames as make
+// about half a call's worth at the output rate.
+void Decoder::ConvertHeld(std::vector<int16_t>& out)
+{
+    const AVFrame& frame = *frame_;
+    const int64_t slice = int64_t{MostFramesPerCall / 2} * frame.sample_rate / outputRate_;
+    const int count = static_cast<int>(
+        std::min<int64_t>(std::max<int64_t>(slice, 1), frame.nb_samples - heldFrom_));
+    if (count <= 0) {
+        LetGoOfFrame();
+        return;
+    }
+    const auto format = static_cast<AVSampleFormat>(frame.format);
+    const size_t bytesPerSample = static_cast<size_t>(FFmpeg()->av_get_bytes_per_sample(format));
+    const int channels = frame.ch_layout.nb_channels;
+    std::array<const uint8_t*, MaxInputChannels> input{};
+    if (FFmpeg()->av_sample_fmt_is_planar(format)) {
+        for (int c = 0; c < channels; ++c)
+            input[c] = frame.extended_data[c] + static_cast<size_t>(heldFrom_) * bytesPerSample;
+    } else {
+        input[0] =
+            frame.extended_data[0] + static_cast<size_t>(heldFrom_) * bytesPerSample * channels;
+    }
+    heldFrom_ += count;
+    Resample(input.data(), count, out);
+    if (heldFrom_ >= frame.nb_samples)
+        LetGoOfFrame();
+}
+
+// Runs `frames` input frames through the resampler (none, with null
+// `input`: its tail) and appends what comes out, at most a call's worth;
+// returns the frames appended. Input it has no room for stays in it.
+int Decoder::Resample(const uint8_t** input, int frames, std::vector<int16_t>& out)
+{
     if (!resampler_)
-        return;
-    const int room = FFmpeg()->swr_get_out_samples(resampler_.get(), inputFrames);
+        return 0;
+    const int room =
+        std::min(FFmpeg()->swr_get_out_samples(resampler_.get(), frames), MostFramesPerCall);
     if (room <= 0)
-        return;
+        return 0;
     const size_t old = out.size();
     out.resize(old + static_cast<size_t>(room) * 2);
     uint8_t* output = reinterpret_cast<uint8_t*>(out.data() + old);
-    const int made = FFmpeg()->swr_convert(resampler_.get(), &output, room, frame ? input : nullptr,
-                                           inputFrames);
+    const int made = FFmpeg()->swr_convert(resampler_.get(), &output, room, input, frames);
     out.resize(old + static_cast<size_t>(std::max(made, 0)) * 2);
+    return std::max(made, 0);
 }
 
-bool Decoder::ReceiveFrames(std::vector<int16_t>& out)
+void Decoder::LetGoOfFrame()
 {
-    for (;;) {
-        const int received = FFmpeg()->avcodec_receive_frame(codec_.get(), frame_.get());
-        if (received == AVERROR(EAGAIN))
-            return true;
-        if (received == AVERROR_EOF) {
-            Convert(nullptr, out);  // the resampler's tail
-            return false;
-        }
-        if (received < 0) {
-            // A broken frame; the decoder goes on with the next packet.
-            if (++errorsInRow_ > MaxErrorsInRow)
-                return false;
-            continue;
-        }
-        errorsInRow_ = 0;
-        Convert(frame_.get(), out);
-        FFmpeg()->av_frame_unref(frame_.get());
-    }
+    holding_ = false;
+    FFmpeg()->av_frame_unref(frame_.get());
 }
 
 bool Decoder::Decode(std::vector<int16_t>& out)
@@ -167,27 +226,13 @@ bool Decoder::Decode(std::vector<int16_t>& out)
         return false;
     const size_t before = out.size();
     while (out.size() == before && !finished_) {
-        if (!inputDone_) {
-            const int read = FFmpeg()->av_read_frame(format_.get(), packet_.get());
-            if (read < 0) {
-                // End of file, or the file became unreadable: drain what the decoder holds.
-                inputDone_ = true;
-                FFmpeg()->avcodec_send_packet(codec_.get(), nullptr);
-            } else {
-                const bool ours = packet_->stream_index == streamIndex_;
-                const int sent =
-                    ours ? FFmpeg()->avcodec_send_packet(codec_.get(), packet_.get()) : 0;
-                FFmpeg()->av_packet_unref(packet_.get());
-                if (sent < 0 && sent != AVERROR(EAGAIN) && ++errorsInRow_ > MaxErrorsInRow) {
-                    inputDone_ = true;
-                    FFmpeg()->avcodec_send_packet(codec_.get(), nullptr);
-                }
-                if (!ours)
-                    continue;
-            }
-        }
-        if (!ReceiveFrames(out))
-            finished_ = true;
+        if (holding_)
+            ConvertHeld(out);
+        else if (draining_)
+            // A full call's worth may leave more of the tail behind.
+            finished_ = Resample(nullptr, 0, out) < MostFramesPerCall;
+        else if (!TakeFrame())
+            ReadPacket();
     }
     return !finished_;
 }
@@ -207,8 +252,11 @@ void Decoder::Seek(uint64_t frame)
         return;
     FFmpeg()->avcodec_flush_buffers(codec_.get());
     resampler_.reset();  // its delayed samples belong to the old place
+    if (holding_)
+        LetGoOfFrame();
     skipUntil_ = static_cast<int64_t>(frame);
     inputDone_ = false;
+    draining_ = false;
     finished_ = false;
     errorsInRow_ = 0;
 }

@@ -39,6 +39,7 @@
 #include "engine/Mixer.h"
 #include "engine/Probe.h"
 #include "engine/SdlOutput.h"
+#include "engine/SongRate.h"
 #include "engine/StreamRegistry.h"
 #include "engine/Voice.h"
 
@@ -288,6 +289,9 @@ HSTREAM CreateStream(EngineState& state, const std::string& path, const ProbeRes
     // held to what our own probes can give.
     if (probe.SampleRate == 0 || probe.Channels == 0 || probe.Channels > MaxChannels)
         return Fail<HSTREAM>(BASS_ERROR_FILEFORM, 0);
+    // One kept from before the probes refused such rates, too.
+    if (!IsSongRate(probe.SampleRate))
+        return Fail<HSTREAM>(BASS_ERROR_FREQ, 0);
     Stream stream;
     stream.Path = StreamPath(path, state.lastFolder);
     stream.SampleRate = probe.SampleRate;

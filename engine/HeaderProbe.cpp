@@ -32,8 +32,9 @@ bool ProbeHeaders(SongBytes& bytes, const std::string& extension, ProbeResult& r
     ProbeResult probed;
     ReadId3v1(bytes, probed);
     if (!reader(bytes, probed) || probed.Channels == 0 || probed.Channels > 32 ||
-        probed.SampleRate == 0 || probed.SampleRate > 768000)
+        probed.SampleRate == 0)
         return false;
+    RefuseAbsurdRate(probed);
     result = probed;
     return true;
 }

@@ -12,7 +12,8 @@
 #include "engine/SongBytes.h"
 
 // Each fills SampleRate, Channels and LengthFrames and returns true when it
-// recognises the file; false leaves `result` as it was.
+// recognises the file, whatever its rate but 0; false leaves `result` as it
+// was.
 bool ProbeMp3Headers(SongBytes& bytes, ProbeResult& result);
 bool ProbeWavHeaders(SongBytes& bytes, ProbeResult& result);
 bool ProbeOggVorbisHeaders(SongBytes& bytes, ProbeResult& result);
@@ -23,5 +24,6 @@ void ReadId3v1(SongBytes& bytes, ProbeResult& result);
 
 // The reader for `extension` (lower case), plus the ID3v1 block at the end.
 // False when the extension has no reader or the reader does not recognise
-// the file.
+// the file. A file it recognises at a rate no song has is refused with
+// error 25: TagLib would read the same rate from the same header.
 bool ProbeHeaders(SongBytes& bytes, const std::string& extension, ProbeResult& result);

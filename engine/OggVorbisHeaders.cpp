@@ -76,7 +76,7 @@ bool ProbeOggVorbisHeaders(SongBytes& bytes, ProbeResult& result)
         return false;
     const uint32_t channels = id[11];
     const uint32_t sampleRate = LittleEndian32(id + 12);
-    if (channels == 0 || sampleRate == 0 || sampleRate > 768000)
+    if (channels == 0 || sampleRate == 0)
         return false;
     const uint64_t granule = LastGranule(bytes, LittleEndian32(page + 14));
     if (granule == NoGranule)

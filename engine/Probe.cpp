@@ -18,6 +18,7 @@
 #include "engine/HeadTailFile.h"
 #include "engine/HeaderProbe.h"
 #include "engine/SongBytesStream.h"
+#include "engine/SongRate.h"
 
 namespace {
 
@@ -95,8 +96,7 @@ bool ReadProperties(TagLib::File* file, ProbeResult& result)
     if (!file || !file->isValid() || !file->audioProperties())
         return false;
     const TagLib::AudioProperties& properties = *file->audioProperties();
-    if (properties.sampleRate() <= 0 || properties.sampleRate() > 768000 ||
-        properties.channels() <= 0 || properties.channels() > 32 ||
+    if (properties.sampleRate() <= 0 || properties.channels() <= 0 || properties.channels() > 32 ||
         properties.lengthInMilliseconds() < 0)
         return false;
     result.SampleRate = static_cast<uint32_t>(properties.sampleRate());
@@ -127,6 +127,16 @@ std::string ReaderExtension(const std::string& path)
 
 }  // namespace
 
+void RefuseAbsurdRate(ProbeResult& result)
+{
+    if (result.ErrorCode != BASS_OK || IsSongRate(result.SampleRate))
+        return;
+    result.ErrorCode = BASS_ERROR_FREQ;
+    result.SampleRate = 0;
+    result.Channels = 0;
+    result.LengthFrames = 0;
+}
+
 ProbeResult ProbeWithTagLib(SongBytes& bytes, const std::string& name)
 {
     SilenceTagLib();
@@ -146,6 +156,8 @@ ProbeResult ProbeWithTagLib(SongBytes& bytes, const std::string& name)
     }
     if (!understood)
         result.ErrorCode = BASS_ERROR_FILEFORM;
+    else
+        RefuseAbsurdRate(result);
     return result;
 }
 

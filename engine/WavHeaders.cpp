@@ -42,7 +42,7 @@ bool ProbeWavHeaders(SongBytes& bytes, ProbeResult& result)
             const bool plainSamples =
                 format == FormatPcm || format == FormatFloat || format == FormatExtensible;
             if (!haveFormat || !plainSamples || channels == 0 || channels > 32 || sampleRate == 0 ||
-                sampleRate > 768000 || bits == 0 || blockAlign != channels * ((bits + 7) / 8))
+                bits == 0 || blockAlign != channels * ((bits + 7) / 8))
                 return false;
             if (body + size > bytes.Size()) {
                 const uint64_t audioEnd = bytes.Size() - (result.HasId3v1 ? Id3v1BlockSize : 0);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/Probe.h"
+#include "engine/SongBytes.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/EncodedFixtures.h"
@@ -141,6 +142,40 @@ TEST_F(StreamCreateTest, BadFilesAreRefusedWithAClearCode)
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FILEOPEN);
 }
 
+// A header's sample rate is held to what songs have, whichever reader takes
+// it: ours by the extension, or TagLib's by the contents. Such a file is
+// refused before anything is decoded.
+TEST_F(StreamCreateTest, SampleRatesNoSongHasAreRefusedWithError25)
+{
+    struct Case {
+        int Rate;
+        int Code;
+    };
+    const Case cases[] = {{1, BASS_ERROR_FREQ}, {100, BASS_ERROR_FREQ}, {999, BASS_ERROR_FREQ},
+                          {1000, BASS_OK},      {5512, BASS_OK},        {6000, BASS_OK},
+                          {8000, BASS_OK},      {768000, BASS_OK},      {768001, BASS_ERROR_FREQ}};
+    TempFolder folder;
+    for (const Case& c : cases) {
+        const std::string wav = MakeWav(c.Rate, 2, 8000.0 / c.Rate);
+        MemorySongBytes bytes(reinterpret_cast<const uint8_t*>(wav.data()), wav.size());
+        EXPECT_EQ(ProbeWithTagLib(bytes, "song.wav").ErrorCode, c.Code) << c.Rate << " Hz";
+        for (const char* name : {"song.wav", "song.bin"}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(c.Rate) + " Hz");
+            WriteFile(folder / name, wav);
+            const HSTREAM stream = Open(folder / name);
+            ASSERT_EQ(BASS_ErrorGetCode(), c.Code);
+            if (c.Code != BASS_OK) {
+                EXPECT_EQ(stream, 0u);
+                continue;
+            }
+            EXPECT_EQ(BASS_ChannelGetLength(stream, BASS_POS_BYTE), 8000u * 4);
+            ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
+            EXPECT_GT(Peak(RenderUntilEnd(stream), 0), 10000) << "the song sounds";
+            BASS_StreamFree(stream);
+        }
+    }
+}
+
 // What lies at a song's path may have become a pipe or a device since it was
 // stored: the engine takes it for a file it cannot open, the way it takes a
 // vanished one, and never waits on it, neither to create a stream nor to play.
@@ -152,8 +187,10 @@ TEST_F(StreamCreateTest, AProbeFromElsewhereIsHeldToWhatAProbeCanGive)
         uint32_t Rate, Channels;
         int Expected;
     };
-    for (const Case& c : {Case{44100, 2, BASS_OK}, Case{44100, 32, BASS_OK}, Case{0, 2, 41},
-                          Case{44100, 0, 41}, Case{44100, 33, 41}, Case{44100, 65538, 41}}) {
+    for (const Case& c :
+         {Case{44100, 2, BASS_OK}, Case{44100, 32, BASS_OK}, Case{0, 2, 41}, Case{44100, 0, 41},
+          Case{44100, 33, 41}, Case{44100, 65538, 41}, Case{1, 2, 25}, Case{999, 2, 25},
+          Case{1000, 2, BASS_OK}, Case{768000, 2, BASS_OK}, Case{768001, 2, 25}}) {
         ProbeResult probe;
         probe.SampleRate = c.Rate;
         probe.Channels = c.Channels;
