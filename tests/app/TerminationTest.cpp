@@ -13,12 +13,22 @@
 #include <QThread>
 #include <QTimer>
 
+#include <fstream>
+
 #include "app/DialogsUntilTermination.h"
+#include "app/Dispatcher.h"
 #include "app/TerminationSignals.h"
 #include "core/EventQueue.h"
+#include "engine/Engine.h"
+#include "engine/ManualOutput.h"
+#include "store/DatabaseSlot.h"
 #include "tests/support/ProgramProcess.h"
+#include "tests/support/RealWindow.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestAlbum.h"
+#include "tests/support/UserEvents.h"
 #include "ui/QtDialogs.h"
+#include "ui/WindowState.h"
 
 namespace {
 
@@ -46,6 +56,20 @@ private:
     QTimer timer_;
 };
 
+// Notes, `after` milliseconds on, whether a modal box is open then.
+class BoxWatch {
+public:
+    explicit BoxWatch(int after)
+    {
+        QTimer::singleShot(after, &context_,
+                           [this] { Open = QApplication::activeModalWidget() != nullptr; });
+    }
+    bool Open = false;
+
+private:
+    QObject context_;
+};
+
 }  // namespace
 
 TEST(TerminationSignals, DismissTheOpenBoxAndEveryLaterOne)
@@ -57,6 +81,7 @@ TEST(TerminationSignals, DismissTheOpenBoxAndEveryLaterOne)
         QtDialogs real;
         DialogsUntilTermination dialogs(real, queue);
         SafetyNet net;
+        BoxWatch box(100);
         std::thread killer([signal] {
             QThread::msleep(200);
             ::kill(::getpid(), signal);
@@ -66,6 +91,7 @@ TEST(TerminationSignals, DismissTheOpenBoxAndEveryLaterOne)
         dialogs.ShowMessage(QStringLiteral("Error"), QStringLiteral("A box nobody answers"));
         const qint64 shownFor = open.elapsed();
         killer.join();
+        EXPECT_TRUE(box.Open);
         EXPECT_FALSE(net.Lost);
         EXPECT_LT(shownFor, 200 + WithinMilliseconds);
         EXPECT_TRUE(queue.TerminationRequested());
@@ -76,6 +102,54 @@ TEST(TerminationSignals, DismissTheOpenBoxAndEveryLaterOne)
         EXPECT_EQ(dialogs.AskText(QStringLiteral("Search"), QStringLiteral("Text:")), QString());
         EXPECT_FALSE(net.Lost);
     }
+}
+
+// A song dropped, then a drop whose box nobody answers: the signal ends the
+// main loop within a second, and the song is in the library of the next run.
+TEST(TerminationSignals, EndTheMainLoopWithABoxOpenAndTheDroppedSongStays)
+{
+    ScopedDataHome home;
+    TempFolder music;
+    WriteTestAlbum(music.Path(), {.WithUntaggedSong = false});
+    const std::string notASong = music / "notes.txt";
+    std::ofstream(notASong) << "not a song";
+    ASSERT_TRUE(EngineInitManual(44100));
+    {
+        WindowState state;
+        QtDialogs real;
+        DialogsUntilTermination dialogs(real, state.Queue);
+        state.Dialogs = &dialogs;
+        state.SetStartValues();
+        const auto window = OpenRealWindow(state);
+        TerminationSignals termination(state.Queue);
+        DispatchEvent(state, FileDropEvent(music / "Album/01 track.wav"));
+        state.Queue.Post(FileDropEvent(notASong));  // "Wrong File Extension"
+        SafetyNet net;
+        BoxWatch box(400);
+        QElapsedTimer sinceKill;
+        std::thread killer([&sinceKill] {
+            QThread::msleep(500);
+            sinceKill.start();
+            ::kill(::getpid(), SIGHUP);
+        });
+        RunMainLoop(state);
+        const qint64 took = sinceKill.elapsed();
+        killer.join();
+        EXPECT_TRUE(box.Open);
+        EXPECT_FALSE(net.Lost);
+        EXPECT_LT(took, WithinMilliseconds);
+        EXPECT_EQ(state.PlayerState, Quit);
+        CloseDatabase(state);  // as the shutdown does
+    }
+    WindowState next;
+    QtDialogs real;
+    next.Dialogs = &real;
+    next.SetStartValues();
+    const auto window = OpenRealWindow(next);
+    ASSERT_EQ(next.LibraryList.Size(), 1);
+    EXPECT_EQ(next.LibraryList.At(0)->FileName, "01 track.wav");
+    CloseDatabase(next);
+    BASS_Free();
 }
 
 // The real program: the second start's "Already started" box, shown for real
