@@ -16,6 +16,7 @@
 
 #include <chrono>
 
+#include "app/DialogsUntilTermination.h"
 #include "app/Dispatcher.h"
 #include "app/HeadlessDialogs.h"
 #include "app/SingleInstance.h"
@@ -44,11 +45,13 @@ namespace {
 
 constexpr int SplashMilliseconds = 1000;
 
-// Shows the splash for one second. Qt may paint it meanwhile; none of the
-// program's events exist yet, so none is handled. Once the splash has had
-// time to appear, the wait calls `whileShown` until it returns true: work
-// the window's build and the library load would otherwise wait for.
-void ShowSplash(const QString& title, const std::function<bool()>& whileShown)
+// Shows the splash for one second, or until a termination signal comes. Qt
+// may paint it meanwhile; none of the program's events exist yet, so none
+// is handled. Once the splash has had time to appear, the wait calls
+// `whileShown` until it returns true: work the window's build and the
+// library load would otherwise wait for.
+void ShowSplash(const QString& title, const EventQueue& queue,
+                const std::function<bool()>& whileShown)
 {
     constexpr int SplashAppearsMilliseconds = 100;
     SplashWindow splash(title);
@@ -56,7 +59,7 @@ void ShowSplash(const QString& title, const std::function<bool()>& whileShown)
     QElapsedTimer clock;
     clock.start();
     bool done = false;
-    while (clock.elapsed() < SplashMilliseconds) {
+    while (clock.elapsed() < SplashMilliseconds && !queue.TerminationRequested()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (!done && clock.elapsed() >= SplashAppearsMilliseconds) {
             done = whileShown();
@@ -103,9 +106,10 @@ int RunTornalux()
     std::unique_ptr<Dialogs> dialogs = MakeHeadlessDialogsIfAsked();
     if (!dialogs)
         dialogs = std::make_unique<QtDialogs>();
-    state.Dialogs = dialogs.get();
+    DialogsUntilTermination shownDialogs(*dialogs, state.Queue);
+    state.Dialogs = &shownDialogs;
 
-    // A polite kill (logout, Ctrl+C in a terminal) asks to close like the
+    // A polite kill (logout, Ctrl+C, a closed terminal) asks to close like the
     // window's close button does; caught from before the lock is taken, so
     // that a kill just after it is taken is never the abrupt default end.
     TerminationSignals terminationSignals(state.Queue);
@@ -113,7 +117,8 @@ int RunTornalux()
     SingleInstance guard;
     if (!guard.Acquired()) {
         // A kill before the box shows was meant for this start: no box.
-        if (!terminationSignals.Release())
+        // One while it shows dismisses it.
+        if (!terminationSignals.Came())
             ShowMessage(state, QString(), QString::fromUtf8(ProductTitle) + " Already started");
         return 0;
     }
@@ -125,13 +130,16 @@ int RunTornalux()
     const QString title = QString::fromStdString(WindowTitle());
     // Started once the splash shows, so that none of it delays the splash.
     std::optional<AudioLayerWarmUp> audioLayer;
-    ShowSplash(title, [&] {
+    ShowSplash(title, state.Queue, [&] {
         if (!audioLayer) {
             audioLayer.emplace();
             PrepareWindowFont();
         }
         return prefetch->RowsRead();
     });
+    // Killed while the splash showed: nothing has been opened or changed yet.
+    if (state.Queue.TerminationRequested())
+        return 0;
 
     MainWindow window(state, title);
     state.Gadgets.Window = &window;
@@ -177,6 +185,11 @@ int RunTornalux()
     // The read-ahead's probes were freed in among the song records that
     // stay: their pages go back to the system instead of staying resident.
     malloc_trim(0);
+    // Killed during the load: the window never shows.
+    if (state.Queue.TerminationRequested()) {
+        Shutdown(state);
+        return 0;
+    }
 
     // The desktop's media widget and keys; without a session bus the program
     // simply has none.

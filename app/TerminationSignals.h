@@ -1,6 +1,8 @@
-// SIGTERM and SIGINT become a termination request in the program's queue,
-// which no poll discards, so a killed Tornalux still shuts down in order and
-// ends with exit code 0.
+// SIGTERM, SIGINT and SIGHUP become a termination request in the program's
+// queue, which no poll discards, so a killed Tornalux still shuts down in
+// order and ends with exit code 0. A message box or a drag that is open
+// when the signal comes is dismissed, so that what opened it returns and
+// the shutdown follows at once.
 #pragma once
 
 #include <QObject>
@@ -14,9 +16,8 @@ public:
     explicit TerminationSignals(EventQueue& queue);
     ~TerminationSignals() override;
 
-    // Puts back the default handling (the next signal ends the program at
-    // once) and tells whether a signal came before that.
-    bool Release();
+    // Whether a signal came, also before any event loop has run.
+    bool Came();
 
 private:
     EventQueue& queue_;

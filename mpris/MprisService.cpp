@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QStringList>
 #include <QWidget>
 
@@ -44,10 +45,23 @@ MprisService::MprisService(GlobalState& state, QWidget* window)
         return;
     if (!bus.registerObject(ObjectPath, this, QDBusConnection::ExportAdaptors))
         return;
-    if (!bus.registerService(BusName)) {
+    // A second Tornalux (one of another runtime folder) on the same bus
+    // waits in the bus's queue for the name and takes it when the first
+    // ends, instead of never having it.
+    QDBusConnectionInterface* names = bus.interface();
+    connect(names, &QDBusConnectionInterface::serviceRegistered, this, [this](const QString& name) {
+        if (name == QLatin1String(BusName))
+            ownsName_ = true;
+    });
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        names->registerService(BusName, QDBusConnectionInterface::QueueService,
+                               QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid() || reply.value() == QDBusConnectionInterface::ServiceNotRegistered) {
         bus.unregisterObject(ObjectPath);
         return;
     }
+    if (reply.value() == QDBusConnectionInterface::ServiceRegistered)
+        ownsName_ = true;
     registered_ = true;
     announced_ = Take();
     sinceAnnounced_.start();

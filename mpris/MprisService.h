@@ -10,7 +10,8 @@
 // state when asked; changes of status, song and volume are announced from
 // the tick, by comparing with what was announced last, so at most once per
 // tick and only when something changed. Without a session bus the program
-// runs as before.
+// runs as before. A second Tornalux on the same bus waits for the name
+// and takes it when the first ends.
 #pragma once
 
 #include <QElapsedTimer>
@@ -36,8 +37,12 @@ public:
     MprisService(GlobalState& state, QWidget* window);
     ~MprisService() override;
 
-    // False when there is no session bus or the name could not be had.
+    // False when there is no session bus or the name could neither be had
+    // nor waited for.
     bool Registered() const { return registered_; }
+    // Whether the name is this program's now; while another program holds
+    // it this one waits in the bus's queue.
+    bool OwnsName() const { return ownsName_; }
 
     // Read by the adaptors.
     QString PlaybackStatus() const;
@@ -77,6 +82,7 @@ private:
     QWidget* window_;
     MprisPlayerAdaptor* player_ = nullptr;
     bool registered_ = false;
+    bool ownsName_ = false;
     Snapshot announced_;
     QElapsedTimer sinceAnnounced_;
 };

@@ -210,14 +210,15 @@ TEST(MainLoop, TerminationSignalWhileTheLoopWaitsIdleEndsItAtOnce)
     EXPECT_EQ(state.PlayerState, Quit);
 }
 
-TEST(TerminationSignals, ReleaseTellsWhetherASignalCameBeforeAnyEventLoopRan)
+TEST(TerminationSignals, TellsWhetherASignalCameBeforeAnyEventLoopRan)
 {
-    WindowState state;
-    {
-        TerminationSignals quiet(state.Queue);
-        EXPECT_FALSE(quiet.Release());
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        WindowState state;
+        TerminationSignals termination(state.Queue);
+        EXPECT_FALSE(termination.Came());
+        ::raise(signal);  // caught: this test program goes on
+        EXPECT_TRUE(termination.Came());
+        EXPECT_TRUE(state.Queue.TerminationRequested());
     }
-    TerminationSignals killed(state.Queue);
-    ::raise(SIGTERM);  // caught: this test program goes on
-    EXPECT_TRUE(killed.Release());
 }

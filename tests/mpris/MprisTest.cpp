@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QThread>
 
+#include <csignal>
 #include <cmath>
 #include <memory>
 
@@ -438,6 +439,67 @@ TEST(TornaluxOnTheBus, RefusesWithTheButtonsBoxAndQuitsWithExitCodeZero)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_FALSE(bus.interface()->isServiceRegistered(BusName).value());
+}
+
+// A refused command's box, shown for real and answered by nobody, does not
+// hold the program up when it is told to end: exit code 0 within a second.
+TEST(TornaluxOnTheBus, ASignalEndsItWhileACommandsBoxIsOpen)
+{
+    ASSERT_FALSE(qgetenv("TORNALUX_BINARY").isEmpty());
+    TempFolder runtime, data;
+    QProcess program;
+    ASSERT_TRUE(StartProgram(program, runtime, data, Boxes::Shown));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QElapsedTimer clock;
+    clock.start();
+    while (!bus.interface()->isServiceRegistered(BusName).value() && clock.elapsed() < 30000)
+        QThread::msleep(50);
+    ASSERT_TRUE(bus.interface()->isServiceRegistered(BusName).value());
+    // "No Song in List!": the handler waits on its box.
+    bus.call(QDBusMessage::createMethodCall(BusName, ObjectPath, PlayerInterface, "PlayPause"),
+             QDBus::Block, 10000);
+    QThread::msleep(500);
+    ASSERT_EQ(program.state(), QProcess::Running);
+
+    clock.restart();
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+// Two instances of other runtime folders on one bus: the second's service
+// waits in the bus's queue and owns the name once the first has ended.
+TEST(TornaluxOnTheBus, ASecondInstanceTakesTheNameWhenTheFirstEnds)
+{
+    ASSERT_FALSE(qgetenv("TORNALUX_BINARY").isEmpty());
+    TempFolder runtime, data;
+    QProcess first;
+    ASSERT_TRUE(StartProgram(first, runtime, data));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnectionInterface* names = bus.interface();
+    QElapsedTimer clock;
+    clock.start();
+    while (!names->isServiceRegistered(BusName).value() && clock.elapsed() < 30000)
+        QThread::msleep(50);
+    ASSERT_TRUE(names->isServiceRegistered(BusName).value());
+
+    WindowState state;
+    state.SetStartValues();
+    MprisService second(state, nullptr);
+    EXPECT_TRUE(second.Registered());
+    EXPECT_FALSE(second.OwnsName());
+    EXPECT_NE(names->serviceOwner(BusName).value(), bus.baseService());
+
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(15000));
+    EXPECT_EQ(first.exitCode(), 0);
+    clock.restart();
+    while (!second.OwnsName() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(second.OwnsName());
+    EXPECT_EQ(names->serviceOwner(BusName).value(), bus.baseService());
 }
 
 // Run with a session bus address that leads nowhere.

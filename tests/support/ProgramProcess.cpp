@@ -5,7 +5,7 @@
 
 #include "tests/support/TempFolder.h"
 
-bool StartProgram(QProcess& process, const TempFolder& runtime, const TempFolder& data)
+bool StartProgram(QProcess& process, const TempFolder& runtime, const TempFolder& data, Boxes boxes)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
@@ -13,7 +13,10 @@ bool StartProgram(QProcess& process, const TempFolder& runtime, const TempFolder
     env.insert("XDG_CACHE_HOME", QString::fromStdString(data.Path() + "cache/"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("SDL_AUDIODRIVER", "dummy");
-    env.insert("TORNALUX_PRINT_DIALOGS", "1");
+    if (boxes == Boxes::Printed)
+        env.insert("TORNALUX_PRINT_DIALOGS", "1");
+    else
+        env.remove("TORNALUX_PRINT_DIALOGS");
     process.setProcessEnvironment(env);
     process.start(QString::fromLocal8Bit(qgetenv("TORNALUX_BINARY")), {});
     return process.waitForStarted(5000);

@@ -5,7 +5,11 @@
 class QProcess;
 class TempFolder;
 
+enum class Boxes { Printed, Shown };
+
 // Starts the program over private runtime and data folders, with an
 // offscreen window, silent audio and its message boxes printed on standard
-// output. False when it did not start.
-[[nodiscard]] bool StartProgram(QProcess& process, const TempFolder& runtime, const TempFolder& data);
+// output (or, Shown, as real modal boxes nobody answers). False when it did
+// not start.
+[[nodiscard]] bool StartProgram(QProcess& process, const TempFolder& runtime, const TempFolder& data,
+                                Boxes boxes = Boxes::Printed);
