@@ -19,7 +19,7 @@ public:
     std::size_t Size() const { return events_.size(); }
     void Clear() { events_.clear(); }
 
-    // A termination signal (SIGTERM, SIGINT) asks to close like the close
+    // A termination signal (SIGTERM, SIGINT, SIGHUP) asks to close like the close
     // button, but is kept apart from the events: a long operation's polls
     // discard events, and a lost one left the program running for good.
     // The main loop ends once the running operation has returned.
