@@ -33,11 +33,17 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
     InsertBatch batch(state);
     ImportedProbes probes;
     int unreadableNames = 0;
+    int tooLongPaths = 0;
     const auto handle = [&](const SongFileWalker::SongFile& file) {
         // A name that is not UTF-8 could be neither shown, nor stored, nor
         // found again at the next start: it is left out and counted.
         if (!file.ValidName) {
             ++unreadableNames;
+            return;
+        }
+        // Nor could a path the system does not open in one piece be played.
+        if (file.TooLong) {
+            ++tooLongPaths;
             return;
         }
         if (index.HasFileName(file.Name)) {
@@ -67,4 +73,9 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
         ShowMessage(state, QStringLiteral("%1 song file(s) were not added: their names are not "
                                           "valid UTF-8 text. Rename them and drop them again.")
                                .arg(unreadableNames));
+    if (tooLongPaths > 0)
+        ShowMessage(state, QStringLiteral("%1 song file(s) were not added: their paths are longer "
+                                          "than the system allows. Move them to a shorter path "
+                                          "and drop them again.")
+                               .arg(tooLongPaths));
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "songs/FileExtension.h"
+#include "songs/LongPath.h"
 #include "songs/TagText.h"
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 class FolderReader {
 public:
     explicit FolderReader(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK))
+        : fd_(OpenAnyLength(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK))
     {
     }
     ~FolderReader()
@@ -146,15 +147,18 @@ std::optional<WalkedSongFile> SongFileWalk::NextListed()
         bool isFile = entry.Type == DT_REG;
         if (entry.Type == DT_LNK || entry.Type == DT_UNKNOWN) {
             struct stat status {};
-            if (stat((level.Path + entry.Name).c_str(), &status) != 0)
+            if (StatAnyLength(level.Path + entry.Name, status) != 0)
                 continue;
             isDirectory = S_ISDIR(status.st_mode);
             isFile = S_ISREG(status.st_mode);
         }
-        if (isDirectory)
+        if (isDirectory) {
             WaitForListing(level.Path + entry.Name);
-        else if (isFile && entry.SongName)
-            return WalkedSongFile{level.Path, std::move(entry.Name), level.Utf8 && entry.Utf8Name};
+        } else if (isFile && entry.SongName) {
+            const bool tooLong = IsTooLongToOpen(level.Path, entry.Name);
+            return WalkedSongFile{level.Path, std::move(entry.Name), level.Utf8 && entry.Utf8Name,
+                                  tooLong};
+        }
     }
     return std::nullopt;
 }
