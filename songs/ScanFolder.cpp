@@ -21,6 +21,16 @@
 #include "store/ImportedProbes.h"
 #include "store/InsertBatch.h"
 
+ScanChoice ChooseForSongFile(const ScanIndex& index, const std::string& name, bool validName,
+                             bool tooLong)
+{
+    if (!validName)
+        return ScanChoice::LeaveOutName;
+    if (tooLong)
+        return ScanChoice::LeaveOutLongPath;
+    return index.HasFileName(name) ? ScanChoice::Skip : ScanChoice::Add;
+}
+
 void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& list,
                 const std::string& extensions)
 {
@@ -35,21 +45,19 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
     int unreadableNames = 0;
     int tooLongPaths = 0;
     const auto handle = [&](const SongFileWalker::SongFile& file) {
-        // A name that is not UTF-8 could be neither shown, nor stored, nor
-        // found again at the next start: it is left out and counted.
-        if (!file.ValidName) {
+        switch (ChooseForSongFile(index, file.Name, file.ValidName, file.TooLong)) {
+        case ScanChoice::LeaveOutName:
             ++unreadableNames;
             return;
-        }
-        // Nor could a path the system does not open in one piece be played.
-        if (file.TooLong) {
+        case ScanChoice::LeaveOutLongPath:
             ++tooLongPaths;
             return;
-        }
-        if (index.HasFileName(file.Name)) {
+        case ScanChoice::Skip:
             ShowProgress(state, QStringLiteral("Skip Song: ") + QString::fromStdString(file.Name),
                          [&] { batch.Commit(); });
             return;
+        case ScanChoice::Add:
+            break;
         }
         // A file the walker did not probe in time is probed here, rather
         // than in AddSong, so that the probe cache learns its stamp too.

@@ -84,14 +84,20 @@ SongFileWalk::Listing SongFileWalk::List(const std::string& folderPath) const
             const std::string_view name(entry->d_name);
             if (name == "." || name == "..")
                 continue;
-            result.Entries.push_back({std::string(name), entry->d_type,
-                                      IsSongFile(extensions_, name), IsValidUtf8(name)});
+            result.Entries.push_back(Entry(std::string(name), entry->d_type));
         }
     }
     // std::string compares its characters as unsigned bytes.
     std::sort(result.Entries.begin(), result.Entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.Name < b.Name; });
     return result;
+}
+
+SongFileWalk::FolderEntry SongFileWalk::Entry(std::string name, unsigned char type) const
+{
+    const bool songName = IsSongFile(extensions_, name);
+    const bool utf8 = IsValidUtf8(name);
+    return {std::move(name), type, songName, utf8};
 }
 
 void SongFileWalk::Enter(const std::string& folderPath, Listing listing)

@@ -68,6 +68,8 @@ public:
     const std::string& FolderToList() const { return waitingPath_; }
     // Reads a folder's entries, and what the walk asks of each name.
     Listing List(const std::string& folderPath) const;
+    // One entry of a listing, for a caller that lists folders itself.
+    FolderEntry Entry(std::string name, unsigned char type) const;
     // Hands in the listing of FolderToList(); a listing of another folder is
     // dropped.
     void Enter(const std::string& folderPath, Listing listing);

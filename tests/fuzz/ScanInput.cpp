@@ -11,43 +11,17 @@
 #include "store/MusicTable.h"
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzPlayer.h"
+#include "tests/fuzz/ScanRecipe.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-constexpr int MaxSteps = 48;
-constexpr size_t MaxDepth = 20;
-// NAME_MAX is 255 on Linux file systems; an extension still fits after this.
-constexpr size_t LongestName = 250;
-
-// A name from the input: any bytes but '/' and NUL, which no name can hold.
-// A zero length asks for the longest name, its bytes repeated.
-std::string TakeName(FuzzBytes& input)
-{
-    const uint8_t length = input.Byte() % 40;
-    std::string name = input.Take(length == 0 ? 8 : length);
-    if (length == 0 && !name.empty())
-        while (name.size() < LongestName)
-            name += name.substr(0, LongestName - name.size());
-    for (char& c : name)
-        if (c == '/' || c == '\0')
-            c = '_';
-    if (name.empty() || name == "." || name == "..")
-        name = "_" + name;
-    return name;
-}
-
-std::string TakeExtension(FuzzBytes& input)
-{
-    static const char* const extensions[] = {".mp3", ".wma", ".wav", ".ogg",
-                                             ".MP3", ".Ogg", "",     ".txt"};
-    return extensions[input.Byte() % 8];
-}
+using namespace scan_recipe;
 
 std::string TakeContents(FuzzBytes& input)
 {
-    switch (input.Byte() % 4) {
+    switch (input.Byte() % ContentKinds) {
     case 0:
         return {};
     case 1:
@@ -71,7 +45,7 @@ void BuildTree(FuzzBytes& input, const std::string& root)
     std::vector<std::string> files;
     for (int step = 0; step < MaxSteps && !input.Empty(); ++step) {
         const std::string& here = folders.back();
-        switch (input.Byte() % 6) {
+        switch (input.Byte() % StepKinds) {
         case 0:
         case 1:
         case 2: {
