@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "songs/ScanFolder.h"
@@ -19,68 +20,47 @@ namespace {
 
 using namespace scan_recipe;
 
-std::string TakeContents(FuzzBytes& input)
-{
-    switch (input.Byte() % ContentKinds) {
-    case 0:
-        return {};
-    case 1:
-        return MakeWav(8000, 1, 0.05);
-    case 2:
-        return MakeWav(8000, 1, 0.05) + std::string(128, 'T').replace(1, 2, "AG");
-    default:
-        return input.Take(input.Byte());
-    }
-}
+// The recipe's tree on disk, below a temporary folder; a node is a path.
+class DiskTree {
+public:
+    using Node = std::string;
 
-void WriteSong(const std::string& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-}
+    explicit DiskTree(std::string root) : root_(std::move(root)) {}
+    Node Root() const { return root_; }
 
-void BuildTree(FuzzBytes& input, const std::string& root)
-{
-    std::vector<std::string> folders{root};  // the way down to the current folder
-    std::vector<std::string> files;
-    for (int step = 0; step < MaxSteps && !input.Empty(); ++step) {
-        const std::string& here = folders.back();
-        switch (input.Byte() % StepKinds) {
+    std::optional<Node> MakeFile(const Node& folder, const std::string& name,
+                                 const Contents& contents) const
+    {
+        const std::string path = folder + name;
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        switch (contents.Kind) {
         case 0:
+            break;
         case 1:
-        case 2: {
-            std::string path = here + TakeName(input);
-            path += TakeExtension(input);
-            WriteSong(path, TakeContents(input));
-            files.push_back(path);
+            file << MakeWav(8000, 1, 0.05);
             break;
-        }
-        case 3: {
-            const std::string path = here + TakeName(input) + "/";
-            if (folders.size() < MaxDepth && ::mkdir(path.c_str(), 0755) == 0)
-                folders.push_back(path);
+        case 2:
+            file << MakeWav(8000, 1, 0.05) + std::string(128, 'T').replace(1, 2, "AG");
             break;
+        default:
+            file << contents.Bytes;
         }
-        case 4:
-            if (folders.size() > 1)
-                folders.pop_back();
-            break;
-        default: {
-            // A link to a folder up the tree (a loop), to a song, or to nothing.
-            const uint8_t choice = input.Byte();
-            std::string name = TakeName(input);
-            name += TakeExtension(input);
-            std::string target = here + "missing";
-            if (choice % 3 == 0)
-                target = folders[choice % folders.size()];
-            else if (choice % 3 == 1 && !files.empty())
-                target = files[choice % files.size()];
-            [[maybe_unused]] const int ignored = ::symlink(target.c_str(), (here + name).c_str());
-            break;
-        }
-        }
+        return path;
     }
-}
+    std::optional<Node> MakeFolder(const Node& folder, const std::string& name) const
+    {
+        const std::string path = folder + name + "/";
+        return ::mkdir(path.c_str(), 0755) == 0 ? std::optional<Node>(path) : std::nullopt;
+    }
+    void MakeLink(const Node& folder, const std::string& name, const Node* target) const
+    {
+        const std::string to = target != nullptr ? *target : folder + "missing";
+        [[maybe_unused]] const int ignored = ::symlink(to.c_str(), (folder + name).c_str());
+    }
+
+private:
+    std::string root_;
+};
 
 bool IsNonEmptyFile(const std::string& path)
 {
@@ -100,7 +80,8 @@ std::string ScanFuzzInput(const uint8_t* data, size_t size)
 {
     TempFolder tree;
     FuzzBytes input(data, size);
-    BuildTree(input, tree.Path());
+    DiskTree disk(tree.Path());
+    ReadRecipe(input, disk);
 
     FuzzPlayer player;
     CreateDatabase(player.State);

@@ -29,18 +29,24 @@ class MemoryTree {
 public:
     enum class Kind { File, Folder, Link };
 
+    using Node = int;  // the index of a node; the root is 0
+
     MemoryTree() { nodes_.push_back({Kind::Folder, {}, -1}); }
 
-    // Adds `name` to folder `folder` unless it holds that name already:
-    // the new node, or -1. A link's target is a node, or -1 for nothing.
-    int Add(int folder, const std::string& name, Kind kind, int target = -1)
+    // The recipe's steps (tests/fuzz/ScanRecipe.h). A name a folder holds
+    // already is not made again; a file's contents do not matter here.
+    Node Root() const { return 0; }
+    std::optional<Node> MakeFile(Node folder, const std::string& name, const Contents&)
     {
-        if (nodes_[folder].Entries.contains(name))
-            return -1;
-        const int added = static_cast<int>(nodes_.size());
-        nodes_.push_back({kind, {}, target});
-        nodes_[folder].Entries.emplace(name, added);
-        return added;
+        return Add(folder, name, Kind::File, -1);
+    }
+    std::optional<Node> MakeFolder(Node folder, const std::string& name)
+    {
+        return Add(folder, name, Kind::Folder, -1);
+    }
+    void MakeLink(Node folder, const std::string& name, const Node* target)
+    {
+        Add(folder, name, Kind::Link, target != nullptr ? *target : -1);
     }
 
     // The node behind a path below TreeRoot, links followed; -1 for none.
@@ -90,11 +96,21 @@ public:
     }
 
 private:
-    struct Node {
+    struct Entry {
         Kind Type;
         std::map<std::string, int> Entries;  // a folder's
         int Target;                          // a link's
     };
+
+    std::optional<Node> Add(Node folder, const std::string& name, Kind kind, Node target)
+    {
+        if (nodes_[folder].Entries.contains(name))
+            return std::nullopt;
+        const Node added = static_cast<Node>(nodes_.size());
+        nodes_.push_back({kind, {}, target});
+        nodes_[folder].Entries.emplace(name, added);
+        return added;
+    }
 
     // Links lead to folders and files only, never to links.
     int Followed(int node) const
@@ -102,59 +118,8 @@ private:
         return nodes_[node].Type == Kind::Link ? nodes_[node].Target : node;
     }
 
-    std::vector<Node> nodes_;
+    std::vector<Entry> nodes_;
 };
-
-void SkipContents(FuzzBytes& input)
-{
-    if (input.Byte() % ContentKinds == ContentKinds - 1)
-        input.Take(input.Byte());
-}
-
-void BuildTree(FuzzBytes& input, MemoryTree& tree)
-{
-    std::vector<int> folders{0};  // the way down to the current folder
-    std::vector<int> files;
-    for (int step = 0; step < MaxSteps && !input.Empty(); ++step) {
-        const int here = folders.back();
-        switch (input.Byte() % StepKinds) {
-        case 0:
-        case 1:
-        case 2: {
-            std::string name = TakeName(input);
-            name += TakeExtension(input);
-            SkipContents(input);
-            if (const int file = tree.Add(here, name, MemoryTree::Kind::File); file >= 0)
-                files.push_back(file);
-            break;
-        }
-        case 3: {
-            const std::string name = TakeName(input);
-            if (folders.size() < MaxDepth)
-                if (const int folder = tree.Add(here, name, MemoryTree::Kind::Folder); folder >= 0)
-                    folders.push_back(folder);
-            break;
-        }
-        case 4:
-            if (folders.size() > 1)
-                folders.pop_back();
-            break;
-        default: {
-            // A link to a folder up the tree (a loop), to a song, or to nothing.
-            const uint8_t choice = input.Byte();
-            std::string name = TakeName(input);
-            name += TakeExtension(input);
-            int target = -1;
-            if (choice % 3 == 0)
-                target = folders[choice % folders.size()];
-            else if (choice % 3 == 1 && !files.empty())
-                target = files[choice % files.size()];
-            tree.Add(here, name, MemoryTree::Kind::Link, target);
-            break;
-        }
-        }
-    }
-}
 
 bool HasSongExtension(const std::string& name)
 {
@@ -220,7 +185,7 @@ std::string ScanWalkFuzzInput(const uint8_t* data, size_t size)
 {
     MemoryTree tree;
     FuzzBytes input(data, size);
-    BuildTree(input, tree);
+    ReadRecipe(input, tree);
 
     SongList list;
     Drop first;
