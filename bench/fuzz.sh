@@ -3,7 +3,8 @@
 # one after another, sharing the time evenly:
 #   probe   the header readers and TagLib's fallback on a file's bytes
 #   decode  a damaged file played through the engine to its end (or 5 s)
-#   scan    a folder tree with damaged names dropped on the library
+#   scan    a folder tree in memory (damaged names, deep paths, links) walked
+#           and dropped twice; the replay also drops it as a real tree
 #   load    a damaged library database loaded at start-up
 #   cache   a damaged probe cache read at start-up
 #

@@ -21,6 +21,16 @@
 #include "store/ImportedProbes.h"
 #include "store/InsertBatch.h"
 
+ScanChoice ChooseForSongFile(const ScanIndex& index, const std::string& name, bool validName,
+                             bool tooLong)
+{
+    if (!validName)
+        return ScanChoice::LeaveOutName;
+    if (tooLong)
+        return ScanChoice::LeaveOutLongPath;
+    return index.HasFileName(name) ? ScanChoice::Skip : ScanChoice::Add;
+}
+
 void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& list,
                 const std::string& extensions)
 {
@@ -33,17 +43,21 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
     InsertBatch batch(state);
     ImportedProbes probes;
     int unreadableNames = 0;
+    int tooLongPaths = 0;
     const auto handle = [&](const SongFileWalker::SongFile& file) {
-        // A name that is not UTF-8 could be neither shown, nor stored, nor
-        // found again at the next start: it is left out and counted.
-        if (!file.ValidName) {
+        switch (ChooseForSongFile(index, file.Name, file.ValidName, file.TooLong)) {
+        case ScanChoice::LeaveOutName:
             ++unreadableNames;
             return;
-        }
-        if (index.HasFileName(file.Name)) {
+        case ScanChoice::LeaveOutLongPath:
+            ++tooLongPaths;
+            return;
+        case ScanChoice::Skip:
             ShowProgress(state, QStringLiteral("Skip Song: ") + QString::fromStdString(file.Name),
                          [&] { batch.Commit(); });
             return;
+        case ScanChoice::Add:
+            break;
         }
         // A file the walker did not probe in time is probed here, rather
         // than in AddSong, so that the probe cache learns its stamp too.
@@ -67,4 +81,9 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
         ShowMessage(state, QStringLiteral("%1 song file(s) were not added: their names are not "
                                           "valid UTF-8 text. Rename them and drop them again.")
                                .arg(unreadableNames));
+    if (tooLongPaths > 0)
+        ShowMessage(state, QStringLiteral("%1 song file(s) were not added: their paths are longer "
+                                          "than the system allows. Move them to a shorter path "
+                                          "and drop them again.")
+                               .arg(tooLongPaths));
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "songs/FileExtension.h"
+#include "songs/LongPath.h"
 #include "songs/TagText.h"
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 class FolderReader {
 public:
     explicit FolderReader(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK))
+        : fd_(OpenAnyLength(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK))
     {
     }
     ~FolderReader()
@@ -83,14 +84,20 @@ SongFileWalk::Listing SongFileWalk::List(const std::string& folderPath) const
             const std::string_view name(entry->d_name);
             if (name == "." || name == "..")
                 continue;
-            result.Entries.push_back({std::string(name), entry->d_type,
-                                      IsSongFile(extensions_, name), IsValidUtf8(name)});
+            result.Entries.push_back(Entry(std::string(name), entry->d_type));
         }
     }
     // std::string compares its characters as unsigned bytes.
     std::sort(result.Entries.begin(), result.Entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.Name < b.Name; });
     return result;
+}
+
+SongFileWalk::FolderEntry SongFileWalk::Entry(std::string name, unsigned char type) const
+{
+    const bool songName = IsSongFile(extensions_, name);
+    const bool utf8 = IsValidUtf8(name);
+    return {std::move(name), type, songName, utf8};
 }
 
 void SongFileWalk::Enter(const std::string& folderPath, Listing listing)
@@ -146,15 +153,18 @@ std::optional<WalkedSongFile> SongFileWalk::NextListed()
         bool isFile = entry.Type == DT_REG;
         if (entry.Type == DT_LNK || entry.Type == DT_UNKNOWN) {
             struct stat status {};
-            if (stat((level.Path + entry.Name).c_str(), &status) != 0)
+            if (StatAnyLength(level.Path + entry.Name, status) != 0)
                 continue;
             isDirectory = S_ISDIR(status.st_mode);
             isFile = S_ISREG(status.st_mode);
         }
-        if (isDirectory)
+        if (isDirectory) {
             WaitForListing(level.Path + entry.Name);
-        else if (isFile && entry.SongName)
-            return WalkedSongFile{level.Path, std::move(entry.Name), level.Utf8 && entry.Utf8Name};
+        } else if (isFile && entry.SongName) {
+            const bool tooLong = IsTooLongToOpen(level.Path, entry.Name);
+            return WalkedSongFile{level.Path, std::move(entry.Name), level.Utf8 && entry.Utf8Name,
+                                  tooLong};
+        }
     }
     return std::nullopt;
 }

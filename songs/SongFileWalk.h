@@ -1,7 +1,8 @@
 // The order a folder scan meets its song files in: depth first, each
 // folder's entries in byte order of their names, files and sub-folders
 // alike. Each directory is entered once, however many links lead to it, so
-// a link back up the tree cannot make the walk recurse without end. Safe on
+// a link back up the tree cannot make the walk recurse without end. Folders
+// deeper than the system's path limit are listed too. Safe on
 // any thread: it only reads the file system.
 #pragma once
 
@@ -29,7 +30,8 @@ void WalkSongFiles(
 struct WalkedSongFile {
     std::string Folder;  // ends in '/'
     std::string Name;
-    bool Utf8 = false;  // Folder + Name is UTF-8 text
+    bool Utf8 = false;     // Folder + Name is UTF-8 text
+    bool TooLong = false;  // the system cannot open Folder + Name (songs/LongPath.h)
 };
 
 // The same walk one song file at a time, for a caller that takes the files
@@ -66,6 +68,8 @@ public:
     const std::string& FolderToList() const { return waitingPath_; }
     // Reads a folder's entries, and what the walk asks of each name.
     Listing List(const std::string& folderPath) const;
+    // One entry of a listing, for a caller that lists folders itself.
+    FolderEntry Entry(std::string name, unsigned char type) const;
     // Hands in the listing of FolderToList(); a listing of another folder is
     // dropped.
     void Enter(const std::string& folderPath, Listing listing);

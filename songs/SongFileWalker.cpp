@@ -18,6 +18,7 @@ bool SongFileWalker::WalkOne(SongFile& file)
     if (!walked)
         return false;
     file.ValidName = walked->Utf8;
+    file.TooLong = walked->TooLong;
     file.Folder = std::move(walked->Folder);
     file.Name = std::move(walked->Name);
     return true;
@@ -25,8 +26,9 @@ bool SongFileWalker::WalkOne(SongFile& file)
 
 void SongFileWalker::Probe(SongFile& file)
 {
-    // A name that is not UTF-8 is left out by the scan: never opened.
-    if (file.ValidName && !skipping_.load(std::memory_order_relaxed))
+    // A name that is not UTF-8, or a path too long to open, is left out by
+    // the scan: never opened.
+    if (file.ValidName && !file.TooLong && !skipping_.load(std::memory_order_relaxed))
         file.Probed = ProbeAhead(file.Folder + file.Name);
 }
 

@@ -33,6 +33,7 @@ public:
         std::string Folder;  // ends in '/'
         std::string Name;
         bool ValidName = false;  // the path is UTF-8 text
+        bool TooLong = false;    // the system cannot open the path
         ProbedFile Probed;       // Probed false: not probed, or no regular file
     };
 

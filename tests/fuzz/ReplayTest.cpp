@@ -17,6 +17,7 @@
 #include "tests/fuzz/LoadInput.h"
 #include "tests/fuzz/ProbeInput.h"
 #include "tests/fuzz/ScanInput.h"
+#include "tests/fuzz/ScanWalkInput.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -78,8 +79,10 @@ TEST(FuzzReplayTest, EveryKeptScanInputKeepsTheLibrarysPromises)
 {
     const std::vector<KeptInput> inputs = KeptInputs("scan");
     ASSERT_FALSE(inputs.empty());
-    for (const KeptInput& input : inputs)
+    for (const KeptInput& input : inputs) {
+        EXPECT_EQ(ScanWalkFuzzInput(input.Data(), input.Bytes.size()), "") << input.Name;
         EXPECT_EQ(ScanFuzzInput(input.Data(), input.Bytes.size()), "") << input.Name;
+    }
 }
 
 TEST(FuzzReplayTest, EveryKeptLoadInputKeepsTheLibrarysPromises)

@@ -5,108 +5,62 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "songs/ScanFolder.h"
 #include "store/MusicTable.h"
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzPlayer.h"
+#include "tests/fuzz/ScanRecipe.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-constexpr int MaxSteps = 48;
-constexpr size_t MaxDepth = 20;
-// NAME_MAX is 255 on Linux file systems; an extension still fits after this.
-constexpr size_t LongestName = 250;
+using namespace scan_recipe;
 
-// A name from the input: any bytes but '/' and NUL, which no name can hold.
-// A zero length asks for the longest name, its bytes repeated.
-std::string TakeName(FuzzBytes& input)
-{
-    const uint8_t length = input.Byte() % 40;
-    std::string name = input.Take(length == 0 ? 8 : length);
-    if (length == 0 && !name.empty())
-        while (name.size() < LongestName)
-            name += name.substr(0, LongestName - name.size());
-    for (char& c : name)
-        if (c == '/' || c == '\0')
-            c = '_';
-    if (name.empty() || name == "." || name == "..")
-        name = "_" + name;
-    return name;
-}
+// The recipe's tree on disk, below a temporary folder; a node is a path.
+class DiskTree {
+public:
+    using Node = std::string;
 
-std::string TakeExtension(FuzzBytes& input)
-{
-    static const char* const extensions[] = {".mp3", ".wma", ".wav", ".ogg",
-                                             ".MP3", ".Ogg", "",     ".txt"};
-    return extensions[input.Byte() % 8];
-}
+    explicit DiskTree(std::string root) : root_(std::move(root)) {}
+    Node Root() const { return root_; }
 
-std::string TakeContents(FuzzBytes& input)
-{
-    switch (input.Byte() % 4) {
-    case 0:
-        return {};
-    case 1:
-        return MakeWav(8000, 1, 0.05);
-    case 2:
-        return MakeWav(8000, 1, 0.05) + std::string(128, 'T').replace(1, 2, "AG");
-    default:
-        return input.Take(input.Byte());
-    }
-}
-
-void WriteSong(const std::string& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-}
-
-void BuildTree(FuzzBytes& input, const std::string& root)
-{
-    std::vector<std::string> folders{root};  // the way down to the current folder
-    std::vector<std::string> files;
-    for (int step = 0; step < MaxSteps && !input.Empty(); ++step) {
-        const std::string& here = folders.back();
-        switch (input.Byte() % 6) {
+    std::optional<Node> MakeFile(const Node& folder, const std::string& name,
+                                 const Contents& contents) const
+    {
+        const std::string path = folder + name;
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        switch (contents.Kind) {
         case 0:
+            break;
         case 1:
-        case 2: {
-            std::string path = here + TakeName(input);
-            path += TakeExtension(input);
-            WriteSong(path, TakeContents(input));
-            files.push_back(path);
+            file << MakeWav(8000, 1, 0.05);
             break;
-        }
-        case 3: {
-            const std::string path = here + TakeName(input) + "/";
-            if (folders.size() < MaxDepth && ::mkdir(path.c_str(), 0755) == 0)
-                folders.push_back(path);
+        case 2:
+            file << MakeWav(8000, 1, 0.05) + std::string(128, 'T').replace(1, 2, "AG");
             break;
+        default:
+            file << contents.Bytes;
         }
-        case 4:
-            if (folders.size() > 1)
-                folders.pop_back();
-            break;
-        default: {
-            // A link to a folder up the tree (a loop), to a song, or to nothing.
-            const uint8_t choice = input.Byte();
-            std::string name = TakeName(input);
-            name += TakeExtension(input);
-            std::string target = here + "missing";
-            if (choice % 3 == 0)
-                target = folders[choice % folders.size()];
-            else if (choice % 3 == 1 && !files.empty())
-                target = files[choice % files.size()];
-            [[maybe_unused]] const int ignored = ::symlink(target.c_str(), (here + name).c_str());
-            break;
-        }
-        }
+        return path;
     }
-}
+    std::optional<Node> MakeFolder(const Node& folder, const std::string& name) const
+    {
+        const std::string path = folder + name + "/";
+        return ::mkdir(path.c_str(), 0755) == 0 ? std::optional<Node>(path) : std::nullopt;
+    }
+    void MakeLink(const Node& folder, const std::string& name, const Node* target) const
+    {
+        const std::string to = target != nullptr ? *target : folder + "missing";
+        [[maybe_unused]] const int ignored = ::symlink(to.c_str(), (folder + name).c_str());
+    }
+
+private:
+    std::string root_;
+};
 
 bool IsNonEmptyFile(const std::string& path)
 {
@@ -126,7 +80,8 @@ std::string ScanFuzzInput(const uint8_t* data, size_t size)
 {
     TempFolder tree;
     FuzzBytes input(data, size);
-    BuildTree(input, tree.Path());
+    DiskTree disk(tree.Path());
+    ReadRecipe(input, disk);
 
     FuzzPlayer player;
     CreateDatabase(player.State);

@@ -1,8 +1,9 @@
-// How a fuzz input becomes a folder tree dropped on the library: the input is
-// a recipe of steps (make a song file, make a folder and go in, go back up,
-// make a link), and the names come from the input's bytes: invalid UTF-8,
-// blanks, dots, control characters, names of 255 bytes. Shared by the scan
-// fuzzer and the test that replays its kept inputs.
+// How a fuzz input becomes a folder tree on disk dropped on the library: the
+// input is a recipe of steps (tests/fuzz/ScanRecipe.h: make a song file, make
+// a folder and go in, go back up, make a link), and the names come from the
+// input's bytes: invalid UTF-8, blanks, dots, control characters, names of
+// 255 bytes. The test that replays the scan's kept inputs drops each so; the
+// fuzzer walks the same trees in memory (tests/fuzz/ScanWalkInput.h).
 #pragma once
 
 #include <cstddef>
