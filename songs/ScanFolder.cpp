@@ -72,8 +72,15 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
                 probed->Probed ? &probed->Result : nullptr);
         probes.Add(file.Folder, file.Name, *probed);
     };
-    while (const std::optional<SongFileWalker::SongFile> file = walker.Next())
+    // A termination signal, which a poll of the scan takes in, ends the scan
+    // after the song in hand: the songs added so far are stored, and the
+    // program closes within a second however large the tree.
+    while (!state.Queue.TerminationRequested()) {
+        const std::optional<SongFileWalker::SongFile> file = walker.Next();
+        if (!file)
+            break;
         handle(*file);
+    }
     // The box paints the window: the songs it may show are committed first.
     batch.Commit();
     probes.Merge();

@@ -13,6 +13,7 @@
 #include "songs/ScanFolder.h"
 #include "songs/SongFileWalk.h"
 #include "tests/songs/ImportFixture.h"
+#include "tests/support/AudioFixtures.h"
 
 namespace {
 
@@ -132,6 +133,29 @@ TEST_F(ScanFolderTest, SongFilesPastThePathLimitAreCountedInOneBoxPerImport)
         EXPECT_EQ(dialogs.Messages[1].Text, box);
     }
     EXPECT_EQ(StoredColumn("filename"), (std::vector<std::string>{fits, "short.wav", "ok.wav"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A termination signal is taken in by the scan's own polls; from then on the
+// scan adds nothing more, and what it added is stored.
+TEST_F(ScanFolderTest, ATerminationRequestEndsTheScanWithItsSongsStored)
+{
+    TempFolder music;
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        WriteWavFile(music / name, 8000, 1, 0.05);
+    state.Queue.RequestTermination();
+    DropFiles(music.Path());
+    EXPECT_EQ(state.LibraryList.Size(), 0);
+    EXPECT_TRUE(StoredColumn("filename").empty());
+
+    // Without a request the same drop adds every song.
+    state.Queue = EventQueue();
+    DropFiles(music.Path());
+    EXPECT_EQ(FileNames(state.LibraryList), (std::vector<std::string>{"a.wav", "b.wav", "c.wav"}));
+    EXPECT_EQ(StoredColumn("filename").size(), 3u);
 }
 
 }  // namespace
