@@ -9,8 +9,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <array>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <QString>
 
@@ -96,6 +99,46 @@ void FillFromRow(SongRecord& song, sqlite3_stmt* row)
     song.Comment.Set(ColumnText(row, 9));
 }
 
+// The columns the rows are read by, in their order; each must be there.
+constexpr std::array<std::string_view, 10> MusicColumns = {
+    "filename", "path", "format", "song", "band", "album", "likes", "genre", "year", "comment"};
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && sqlite3_strnicmp(a.data(), b.data(), int(a.size())) == 0;
+}
+
+// What SQLite would say of the query's missing columns; empty when every
+// one is there.
+std::string MissingColumns(sqlite3_stmt* query)
+{
+    std::vector<std::string_view> missing;
+    for (const std::string_view wanted : MusicColumns) {
+        bool found = false;
+        for (int column = 0; column < sqlite3_column_count(query) && !found; ++column)
+            if (const char* name = sqlite3_column_name(query, column))
+                found = SameName(name, wanted);
+        if (!found)
+            missing.push_back(wanted);
+    }
+    if (missing.empty())
+        return {};
+    std::string message = missing.size() == 1 ? "table Music has no column named "
+                                              : "table Music has no columns named ";
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        message.append(i == 0 ? "" : ", ").append(missing[i]);
+    return message;
+}
+
+// After a failed query or step: a damaged file is kept from any write and
+// said once; any other failure ends the load without a word.
+void ReportIfDamaged(GlobalState& state, MusicDatabase& database)
+{
+    const bool knownBefore = IsDamaged(state, database);
+    if (NoteIfDamaged(state, database) && !knownBefore)
+        ShowQueryError(state, database.ErrorMessage());
+}
+
 }  // namespace
 
 void LoadLibrary(GlobalState& state, SongList& list, SongRows& view)
@@ -105,6 +148,8 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view)
 
 void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPrefetch* ahead)
 {
+    // Deletes that keep failing (a full disk) say so once, not row after row.
+    const DatabaseErrorsOnce errorsOnce(state);
     MusicDatabase* database = OpenDatabase(state);
     if (database == nullptr) {
         ShowCantOpenDatabase(state);
@@ -114,13 +159,29 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
         Statement query = database->Prepare(SelectAllSql);
         if (!query) {
             // For instance the table is missing: nothing to say, nothing loaded.
+            ReportIfDamaged(state, *database);
             CloseDatabase(state);
             return;
         }
+        // Rows read by position from other columns would be other songs,
+        // and their deletes would hit rows never shown.
+        if (const std::string missing = MissingColumns(query.Handle()); !missing.empty()) {
+            ShowQueryError(state, missing);
+            query = Statement();
+            CloseDatabase(state);
+            return;
+        }
+        // The load's deletes commit together when it ends (CloseDatabase),
+        // and a load that finds the file damaged takes them back.
+        if (!IsDamaged(state, *database))
+            database->Execute("BEGIN");
         const bool extended = state.ExtendedView == 1;
         const DeferredProgressText deferred(state);
         std::string fileName, folder, fullPath;
-        for (std::size_t rowNumber = 0; sqlite3_step(query.Handle()) == SQLITE_ROW; ++rowNumber) {
+        int step = SQLITE_DONE;
+        bool damaged = false;
+        for (std::size_t rowNumber = 0;
+             !damaged && (step = database->Step(query)) == SQLITE_ROW; ++rowNumber) {
             sqlite3_stmt* row = query.Handle();
             fileName.assign(ColumnText(row, 0));
             folder.assign(ColumnText(row, 1));
@@ -135,8 +196,11 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
             if (stream == 0) {
                 switch (ExamineFile(folder, fullPath)) {
                 case FileState::Vanished:
-                    ExecuteStatement(state, *database, DeleteSongSql, {fileName, folder});
-                    if (ahead != nullptr)
+                    // A damaged file may hand the same rows back for ever.
+                    if (!ExecuteStatement(state, *database, DeleteSongSql, {fileName, folder}) &&
+                        IsDamaged(state, *database))
+                        damaged = true;
+                    else if (ahead != nullptr)
                         ahead->Forget(rowNumber);
                     continue;
                 case FileState::Keep:
@@ -161,6 +225,8 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
                          QStringLiteral("Add Song: ") + QString::fromStdString(fileName));
             view.AddSongRow(song, list.Size() - 1, extended, true);
         }
+        if (step != SQLITE_DONE && !damaged)
+            ReportIfDamaged(state, *database);
     }
     CloseDatabase(state);
     if (ahead != nullptr)
