@@ -158,7 +158,8 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
     {
         Statement query = database->Prepare(SelectAllSql);
         if (!query) {
-            // For instance the table is missing: nothing to say, nothing loaded.
+            // For instance the table is missing: nothing to say, nothing
+            // loaded. Only a damaged file is said.
             ReportIfDamaged(state, *database);
             CloseDatabase(state);
             return;
@@ -172,8 +173,10 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
             return;
         }
         // The load's deletes commit together when it ends (CloseDatabase),
-        // and a load that finds the file damaged takes them back.
-        if (!IsDamaged(state, *database))
+        // and a load that finds the file damaged takes them back. On a file
+        // found damaged before, they are skipped and the load goes on.
+        const bool damagedBefore = IsDamaged(state, *database);
+        if (!damagedBefore)
             database->Execute("BEGIN");
         const bool extended = state.ExtendedView == 1;
         const DeferredProgressText deferred(state);
@@ -196,9 +199,10 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
             if (stream == 0) {
                 switch (ExamineFile(folder, fullPath)) {
                 case FileState::Vanished:
-                    // A damaged file may hand the same rows back for ever.
+                    // After a delete failed there, a damaged file may hand the
+                    // same rows back for ever.
                     if (!ExecuteStatement(state, *database, DeleteSongSql, {fileName, folder}) &&
-                        IsDamaged(state, *database))
+                        !damagedBefore && IsDamaged(state, *database))
                         damaged = true;
                     else if (ahead != nullptr)
                         ahead->Forget(rowNumber);

@@ -401,9 +401,19 @@ TEST_F(DamagedLibraryTest, ALoadEndsAtDamageWithOneBoxAndLeavesTheFileAsItWas)
         EXPECT_EQ(shown[1], shown[0]);
         EXPECT_EQ(shown[2], shown[0]);
 
-        // Within the run, neither an import nor a like nor a delete writes
-        // to the file, and none says anything more.
+        // Within the run a load (the row form switched) skips the deletes,
+        // shows at least what a start showed, and says nothing more.
+        list.Clear();
+        view.Rows().RemoveAllRows();
         dialogs.Messages.clear();
+        Load();
+        const std::vector<std::string> again = LoadedNames();
+        ASSERT_GE(again.size(), shown[0].size());
+        EXPECT_TRUE(std::equal(shown[0].begin(), shown[0].end(), again.begin()));
+        EXPECT_TRUE(dialogs.Messages.empty());
+
+        // Neither an import nor a like nor a delete writes to the file, and
+        // none says anything more.
         InsertSong(state, MakeSong(folder, "new.wav"));
         {
             InsertBatch batch(state);
