@@ -6,10 +6,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +25,7 @@
 #include "store/DatabaseSlot.h"
 #include "store/LibraryPrefetch.h"
 #include "store/MusicStatements.h"
+#include "store/MusicTable.h"
 
 namespace {
 
@@ -150,12 +151,17 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
 {
     // Deletes that keep failing (a full disk) say so once, not row after row.
     const DatabaseErrorsOnce errorsOnce(state);
-    MusicDatabase* database = OpenDatabase(state);
-    if (database == nullptr) {
-        ShowCantOpenDatabase(state);
-        return;
-    }
     {
+        // The load's deletes commit together when it ends, and a load that
+        // finds the file damaged takes them back. On a file found damaged
+        // before, they are skipped and the load goes on.
+        const SongDeleteBatch deletes(state);
+        MusicDatabase* database = OpenDatabase(state);
+        if (database == nullptr) {
+            ShowCantOpenDatabase(state);
+            return;
+        }
+        const bool damagedBefore = IsDamaged(state, *database);
         Statement query = database->Prepare(SelectAllSql);
         if (!query) {
             // For instance the table is missing: nothing to say, nothing
@@ -172,12 +178,6 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
             CloseDatabase(state);
             return;
         }
-        // The load's deletes commit together when it ends (CloseDatabase),
-        // and a load that finds the file damaged takes them back. On a file
-        // found damaged before, they are skipped and the load goes on.
-        const bool damagedBefore = IsDamaged(state, *database);
-        if (!damagedBefore)
-            database->Execute("BEGIN");
         const bool extended = state.ExtendedView == 1;
         const DeferredProgressText deferred(state);
         std::string fileName, folder, fullPath;
