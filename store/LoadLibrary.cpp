@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "core/GlobalState.h"
@@ -132,13 +134,19 @@ std::string MissingColumns(sqlite3_stmt* query)
 }
 
 // After a failed query or step: a damaged file is kept from any write and
-// said once; any other failure ends the load without a word.
-void ReportIfDamaged(GlobalState& state, MusicDatabase& database)
+// said once, a lock that outlasted the load's wait is said unless the
+// program is ending; any other failure ends the load without a word.
+void ReportFailure(GlobalState& state, MusicDatabase& database)
 {
     const bool knownBefore = IsDamaged(state, database);
-    if (NoteIfDamaged(state, database) && !knownBefore)
+    if (NoteIfDamaged(state, database) ? !knownBefore
+                                       : database.FailedForLock() &&
+                                             !state.Queue.TerminationRequested())
         ShowQueryError(state, database.ErrorMessage());
 }
+
+// Another program writing to the file may hold it for a moment at start-up.
+constexpr std::chrono::seconds LoadLockWait(5);
 
 }  // namespace
 
@@ -162,11 +170,16 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
             return;
         }
         const bool damagedBefore = IsDamaged(state, *database);
+        // The signals that end the program are seen between the waits.
+        database->WaitForLocksUntil(std::chrono::steady_clock::now() + LoadLockWait, [&state] {
+            QCoreApplication::processEvents();
+            return !state.Queue.TerminationRequested();
+        });
         Statement query = database->Prepare(SelectAllSql);
         if (!query) {
             // For instance the table is missing: nothing to say, nothing
             // loaded. Only a damaged file is said.
-            ReportIfDamaged(state, *database);
+            ReportFailure(state, *database);
             CloseDatabase(state);
             return;
         }
@@ -230,7 +243,7 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
             view.AddSongRow(song, list.Size() - 1, extended, true);
         }
         if (step != SQLITE_DONE && !damaged)
-            ReportIfDamaged(state, *database);
+            ReportFailure(state, *database);
     }
     CloseDatabase(state);
     if (ahead != nullptr)

@@ -186,6 +186,13 @@ int MusicDatabase::WaitForLock(void* self, int tries)
     constexpr std::chrono::seconds NoWaitAfterALongLock(1);
     auto& database = *static_cast<MusicDatabase*>(self);
     const auto now = std::chrono::steady_clock::now();
+    if (database.keepWaiting_) {
+        constexpr int LongWaitPauseMilliseconds = 20;
+        if (now >= database.waitUntil_ || !database.keepWaiting_())
+            return 0;
+        sqlite3_sleep(LongWaitPauseMilliseconds);
+        return 1;
+    }
     if (database.lockOutlasted_ && now - *database.lockOutlasted_ < NoWaitAfterALongLock)
         return 0;
     if (tries >= MostTries) {
@@ -246,6 +253,19 @@ bool MusicDatabase::IsDamage(int resultCode)
 {
     const int primary = resultCode & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool MusicDatabase::FailedForLock() const
+{
+    const int primary = errorCode_ & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+void MusicDatabase::WaitForLocksUntil(std::chrono::steady_clock::time_point deadline,
+                                      std::function<bool()> keepWaiting)
+{
+    waitUntil_ = deadline;
+    keepWaiting_ = std::move(keepWaiting);
 }
 
 void MusicDatabase::StopWriting()

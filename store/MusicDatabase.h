@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -114,6 +115,15 @@ public:
     // not a database at all).
     bool FailedForDamage() const { return IsDamage(errorCode_); }
     static bool IsDamage(int resultCode);
+    // The last failure was a lock held by another connection.
+    bool FailedForLock() const;
+
+    // From now until `deadline` a lock is waited for, in short waits after
+    // each of which `keepWaiting` says whether to go on (false: fail the
+    // statement now). For the load, which may meet another program writing;
+    // the usual wait is brief so that the window never stalls on a like.
+    void WaitForLocksUntil(std::chrono::steady_clock::time_point deadline,
+                           std::function<bool()> keepWaiting);
     // From now on this connection writes nothing to its file, not even the
     // checkpoint SQLite makes when the connection closes.
     void StopWriting();
@@ -132,6 +142,8 @@ private:
     ino_t inode_ = 0;
     std::string error_;
     int errorCode_ = 0;
+    std::function<bool()> keepWaiting_;  // while a longer wait is asked for
+    std::chrono::steady_clock::time_point waitUntil_;
     bool writing_ = true;
     std::map<std::string, Statement, std::less<>> statements_;
     bool written_ = false;  // since the last checkpoint

@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include <QLabel>
 
@@ -509,4 +511,40 @@ TEST_F(LoadLibraryTest, ATableWithoutTheTenColumnsSaysWhichAreMissingAndGetsNoDe
                   (std::vector<StoredRow>{{StoredValue{SQLITE_INTEGER, "2"}}}));
         EXPECT_TRUE(ReadFile(Path()) == before);
     }
+}
+
+TEST_F(LoadLibraryTest, ALockAtTheLoadIsWaitedForThenSaidUnlessTheProgramEnds)
+{
+    const std::string folder = Wav("A/", "one.wav");
+    Store(folder, "one.wav");
+    CloseDatabase(state);
+    // Another program's journal: its write lock keeps readers out.
+    ASSERT_TRUE(RunSql(Path(), "PRAGMA journal_mode=delete"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    // The program is asked to end: the load stops waiting, says nothing.
+    state.Queue.RequestTermination();
+    Load();
+    EXPECT_EQ(list.Size(), 0);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    state.Queue = EventQueue();
+
+    // A lock held throughout is said once the wait is over.
+    Load();
+    EXPECT_EQ(list.Size(), 0);
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Can't execute the query: database is locked"});
+
+    // A lock let go while the load waits: the library comes.
+    dialogs.Messages.clear();
+    std::thread writer([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    Load();
+    writer.join();
+    sqlite3_close(other);
+    EXPECT_EQ(LoadedNames(), std::vector<std::string>{"A/one.wav"});
+    EXPECT_TRUE(dialogs.Messages.empty());
 }
