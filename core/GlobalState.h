@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -59,6 +60,9 @@ struct GlobalState {
     // the database error texts it has shown, each once, however many songs
     // fail alike (a full disk, a file gone).
     std::optional<std::set<std::string>> ShownDatabaseErrors;
+    // The database files (device, inode) SQLite has called damaged this
+    // run: nothing more is written to them, so they can still be recovered.
+    std::set<std::pair<uint64_t, uint64_t>> DamagedDatabaseFiles;
     // Random song picks; seeded once from the clock at start-up.
     std::mt19937 Random;
     // Called at the end of every tick of the tick timer, when one is set:

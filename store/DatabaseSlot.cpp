@@ -1,6 +1,7 @@
 // The one connection slot and the statement failure box.
 #include "store/DatabaseSlot.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,7 +28,11 @@ MusicDatabase* OpenDatabase(GlobalState& state)
         return state.Database.get();
     // The old connection goes first: its close may still tidy its own journal.
     CloseDatabase(state);
-    std::unique_ptr<MusicDatabase> database = MusicDatabase::Open(path);
+    struct stat info {};
+    const bool damaged =
+        ::stat(path.c_str(), &info) == 0 &&
+        state.DamagedDatabaseFiles.contains({uint64_t(info.st_dev), uint64_t(info.st_ino)});
+    std::unique_ptr<MusicDatabase> database = MusicDatabase::Open(path, damaged);
     if (!database)
         return nullptr;
     state.Database = std::move(database);
@@ -37,9 +42,10 @@ MusicDatabase* OpenDatabase(GlobalState& state)
 void CloseDatabase(GlobalState& state)
 {
     CommitOpenBatch(state);
-    // A batch of deletes still open is kept, as its deletes were one by one.
+    // A batch of deletes still open is kept, as its deletes were one by one;
+    // on a damaged file it is taken back.
     if (state.Database && state.Database->InTransaction())
-        state.Database->Execute("COMMIT");
+        state.Database->Execute(IsDamaged(state, *state.Database) ? "ROLLBACK" : "COMMIT");
     state.Database.reset();
 }
 
@@ -88,11 +94,28 @@ void ShowCantOpenDatabase(GlobalState& state)
         ShowMessage(state, text);
 }
 
+bool IsDamaged(const GlobalState& state, const MusicDatabase& database)
+{
+    return state.DamagedDatabaseFiles.contains(database.File());
+}
+
+bool NoteIfDamaged(GlobalState& state, MusicDatabase& database)
+{
+    if (!database.FailedForDamage())
+        return false;
+    state.DamagedDatabaseFiles.insert(database.File());
+    database.StopWriting();
+    return true;
+}
+
 bool ExecuteStatement(GlobalState& state, MusicDatabase& database, const char* sql,
                       std::span<const SqlValue> values)
 {
+    if (IsDamaged(state, database))
+        return false;
     if (database.Execute(sql, values))
         return true;
+    NoteIfDamaged(state, database);
     ShowQueryError(state, database.ErrorMessage());
     return false;
 }

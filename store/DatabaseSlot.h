@@ -55,7 +55,20 @@ private:
     bool outermost_;
 };
 
-// Runs one statement; on failure shows ShowQueryError's box and returns false.
+// Whether SQLite has called the connection's file damaged during this run.
+// Such a file is left as it is, so that a user or a tool can recover it: no
+// statement writes to it any more, and the slot opens it read-only. A
+// different file put at the path later is used as usual.
+bool IsDamaged(const GlobalState& state, const MusicDatabase& database);
+
+// After a failure of `database`: when SQLite found its file damaged, keeps
+// that for the rest of the run and stops the connection writing. Whether it
+// did.
+bool NoteIfDamaged(GlobalState& state, MusicDatabase& database);
+
+// Runs one statement; on failure shows ShowQueryError's box and returns
+// false. Nothing is run on a damaged file: false, without a box (the
+// failure that found the damage had its box).
 bool ExecuteStatement(GlobalState& state, MusicDatabase& database, const char* sql,
                       std::span<const SqlValue> values);
 inline bool ExecuteStatement(GlobalState& state, MusicDatabase& database, const char* sql,

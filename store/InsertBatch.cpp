@@ -91,8 +91,18 @@ void InsertBatch::Commit()
     // closing it commits them first.
     MusicDatabase* database = state_.Database.get();
     std::vector<std::string> failures;
-    if (database != nullptr && !StoreTogether(*database, songs_))
-        failures = RollBackAndStoreOneByOne(*database, songs_);
+    if (database != nullptr && !IsDamaged(state_, *database) &&
+        !StoreTogether(*database, songs_)) {
+        // A damaged file gets no song more: one box, and the import's
+        // later songs are not stored.
+        if (NoteIfDamaged(state_, *database)) {
+            failures.push_back(database->ErrorMessage());
+            if (database->InTransaction())
+                database->Execute("ROLLBACK");
+        } else {
+            failures = RollBackAndStoreOneByOne(*database, songs_);
+        }
+    }
     songs_.Clear();
     // The boxes come after the last song: no row a box lets the window show
     // may still wait to be stored.

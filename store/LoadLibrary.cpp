@@ -6,12 +6,17 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <array>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "core/GlobalState.h"
@@ -22,6 +27,7 @@
 #include "store/DatabaseSlot.h"
 #include "store/LibraryPrefetch.h"
 #include "store/MusicStatements.h"
+#include "store/MusicTable.h"
 
 namespace {
 
@@ -96,6 +102,52 @@ void FillFromRow(SongRecord& song, sqlite3_stmt* row)
     song.Comment.Set(ColumnText(row, 9));
 }
 
+// The columns the rows are read by, in their order; each must be there.
+constexpr std::array<std::string_view, 10> MusicColumns = {
+    "filename", "path", "format", "song", "band", "album", "likes", "genre", "year", "comment"};
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && sqlite3_strnicmp(a.data(), b.data(), int(a.size())) == 0;
+}
+
+// What SQLite would say of the query's missing columns; empty when every
+// one is there.
+std::string MissingColumns(sqlite3_stmt* query)
+{
+    std::vector<std::string_view> missing;
+    for (const std::string_view wanted : MusicColumns) {
+        bool found = false;
+        for (int column = 0; column < sqlite3_column_count(query) && !found; ++column)
+            if (const char* name = sqlite3_column_name(query, column))
+                found = SameName(name, wanted);
+        if (!found)
+            missing.push_back(wanted);
+    }
+    if (missing.empty())
+        return {};
+    std::string message = missing.size() == 1 ? "table Music has no column named "
+                                              : "table Music has no columns named ";
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        message.append(i == 0 ? "" : ", ").append(missing[i]);
+    return message;
+}
+
+// After a failed query or step: a damaged file is kept from any write and
+// said once, a lock that outlasted the load's wait is said unless the
+// program is ending; any other failure ends the load without a word.
+void ReportFailure(GlobalState& state, MusicDatabase& database)
+{
+    const bool knownBefore = IsDamaged(state, database);
+    if (NoteIfDamaged(state, database) ? !knownBefore
+                                       : database.FailedForLock() &&
+                                             !state.Queue.TerminationRequested())
+        ShowQueryError(state, database.ErrorMessage());
+}
+
+// Another program writing to the file may hold it for a moment at start-up.
+constexpr std::chrono::seconds LoadLockWait(5);
+
 }  // namespace
 
 void LoadLibrary(GlobalState& state, SongList& list, SongRows& view)
@@ -105,22 +157,47 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view)
 
 void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPrefetch* ahead)
 {
-    MusicDatabase* database = OpenDatabase(state);
-    if (database == nullptr) {
-        ShowCantOpenDatabase(state);
-        return;
-    }
+    // Deletes that keep failing (a full disk) say so once, not row after row.
+    const DatabaseErrorsOnce errorsOnce(state);
     {
+        // The load's deletes commit together when it ends, and a load that
+        // finds the file damaged takes them back. On a file found damaged
+        // before, they are skipped and the load goes on.
+        const SongDeleteBatch deletes(state);
+        MusicDatabase* database = OpenDatabase(state);
+        if (database == nullptr) {
+            ShowCantOpenDatabase(state);
+            return;
+        }
+        const bool damagedBefore = IsDamaged(state, *database);
+        // The signals that end the program are seen between the waits.
+        database->WaitForLocksUntil(std::chrono::steady_clock::now() + LoadLockWait, [&state] {
+            QCoreApplication::processEvents();
+            return !state.Queue.TerminationRequested();
+        });
         Statement query = database->Prepare(SelectAllSql);
         if (!query) {
-            // For instance the table is missing: nothing to say, nothing loaded.
+            // For instance the table is missing: nothing to say, nothing
+            // loaded. Only a damaged file is said.
+            ReportFailure(state, *database);
+            CloseDatabase(state);
+            return;
+        }
+        // Rows read by position from other columns would be other songs,
+        // and their deletes would hit rows never shown.
+        if (const std::string missing = MissingColumns(query.Handle()); !missing.empty()) {
+            ShowQueryError(state, missing);
+            query = Statement();
             CloseDatabase(state);
             return;
         }
         const bool extended = state.ExtendedView == 1;
         const DeferredProgressText deferred(state);
         std::string fileName, folder, fullPath;
-        for (std::size_t rowNumber = 0; sqlite3_step(query.Handle()) == SQLITE_ROW; ++rowNumber) {
+        int step = SQLITE_DONE;
+        bool damaged = false;
+        for (std::size_t rowNumber = 0;
+             !damaged && (step = database->Step(query)) == SQLITE_ROW; ++rowNumber) {
             sqlite3_stmt* row = query.Handle();
             fileName.assign(ColumnText(row, 0));
             folder.assign(ColumnText(row, 1));
@@ -135,8 +212,12 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
             if (stream == 0) {
                 switch (ExamineFile(folder, fullPath)) {
                 case FileState::Vanished:
-                    ExecuteStatement(state, *database, DeleteSongSql, {fileName, folder});
-                    if (ahead != nullptr)
+                    // After a delete failed there, a damaged file may hand the
+                    // same rows back for ever.
+                    if (!ExecuteStatement(state, *database, DeleteSongSql, {fileName, folder}) &&
+                        !damagedBefore && IsDamaged(state, *database))
+                        damaged = true;
+                    else if (ahead != nullptr)
                         ahead->Forget(rowNumber);
                     continue;
                 case FileState::Keep:
@@ -161,6 +242,8 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
                          QStringLiteral("Add Song: ") + QString::fromStdString(fileName));
             view.AddSongRow(song, list.Size() - 1, extended, true);
         }
+        if (step != SQLITE_DONE && !damaged)
+            ReportFailure(state, *database);
     }
     CloseDatabase(state);
     if (ahead != nullptr)

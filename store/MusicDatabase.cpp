@@ -127,16 +127,23 @@ void SetUpSqlite()
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 }
 
-std::unique_ptr<MusicDatabase> MusicDatabase::Open(const std::string& path)
+std::unique_ptr<MusicDatabase> MusicDatabase::Open(const std::string& path, bool readOnly)
 {
-    MatchJournalModes(path);
-    sqlite3* db = OpenConnection(path, SQLITE_OPEN_READWRITE);
+    if (!readOnly)
+        MatchJournalModes(path);
+    sqlite3* db = OpenConnection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     if (db == nullptr)
         return nullptr;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         sqlite3_close_v2(db);
         return nullptr;
+    }
+    if (readOnly) {
+        std::unique_ptr<MusicDatabase> database(
+            new MusicDatabase(db, path, info.st_dev, info.st_ino));
+        database->StopWriting();
+        return database;
     }
     // WAL needs its -wal and -shm files next to the database; a read-only
     // folder or a full disk refuses them, and every statement would fail.
@@ -179,6 +186,13 @@ int MusicDatabase::WaitForLock(void* self, int tries)
     constexpr std::chrono::seconds NoWaitAfterALongLock(1);
     auto& database = *static_cast<MusicDatabase*>(self);
     const auto now = std::chrono::steady_clock::now();
+    if (database.keepWaiting_) {
+        constexpr int LongWaitPauseMilliseconds = 20;
+        if (now >= database.waitUntil_ || !database.keepWaiting_())
+            return 0;
+        sqlite3_sleep(LongWaitPauseMilliseconds);
+        return 1;
+    }
     if (database.lockOutlasted_ && now - *database.lockOutlasted_ < NoWaitAfterALongLock)
         return 0;
     if (tries >= MostTries) {
@@ -217,12 +231,47 @@ void MusicDatabase::EnsureSongIndex()
 {
     // Not through Execute: its failure must not become the connection's
     // last error message.
-    sqlite3_exec(db_, CreateSongIndexSql, nullptr, nullptr, nullptr);
+    bool hasColumns = false;
+    sqlite3_exec(
+        db_, HasMusicColumnsSql,
+        [](void* out, int, char** values, char**) {
+            *static_cast<bool*>(out) = values[0] != nullptr && values[0][0] == '1';
+            return 0;
+        },
+        &hasColumns, nullptr);
+    if (hasColumns)
+        sqlite3_exec(db_, CreateSongIndexSql, nullptr, nullptr, nullptr);
 }
 
 void MusicDatabase::KeepError()
 {
     error_ = sqlite3_errmsg(db_);
+    errorCode_ = sqlite3_errcode(db_);
+}
+
+bool MusicDatabase::IsDamage(int resultCode)
+{
+    const int primary = resultCode & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool MusicDatabase::FailedForLock() const
+{
+    const int primary = errorCode_ & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+void MusicDatabase::WaitForLocksUntil(std::chrono::steady_clock::time_point deadline,
+                                      std::function<bool()> keepWaiting)
+{
+    waitUntil_ = deadline;
+    keepWaiting_ = std::move(keepWaiting);
+}
+
+void MusicDatabase::StopWriting()
+{
+    writing_ = false;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 sqlite3_stmt* MusicDatabase::Cached(const char* sql)
@@ -279,7 +328,7 @@ constexpr std::chrono::milliseconds CheckpointInterval(500);
 
 void MusicDatabase::Checkpoint()
 {
-    if (!written_ || InTransaction())
+    if (!written_ || !writing_ || InTransaction())
         return;
     // One that failed (a full disk) is not tried again at once: the main
     // loop asks each time it goes idle, a hundred times a second while a
@@ -303,4 +352,12 @@ Statement MusicDatabase::Prepare(const char* sql)
         return Statement();
     }
     return Statement(handle);
+}
+
+int MusicDatabase::Step(const Statement& statement)
+{
+    const int result = sqlite3_step(statement.Handle());
+    if (result != SQLITE_ROW && result != SQLITE_DONE)
+        KeepError();
+    return result;
 }

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -60,8 +62,10 @@ class MusicDatabase {
 public:
     // Opens an existing file for reading and writing; never creates it.
     // nullptr when SQLite cannot open it (for instance, it is missing).
-    // Gives the Music table its song index when it has none.
-    static std::unique_ptr<MusicDatabase> Open(const std::string& path);
+    // Gives the Music table its song index when it has none. With
+    // `readOnly` the file is only read and left exactly as it is: no
+    // journal mode, no index, no checkpoint.
+    static std::unique_ptr<MusicDatabase> Open(const std::string& path, bool readOnly = false);
     ~MusicDatabase();
     MusicDatabase(const MusicDatabase&) = delete;
     MusicDatabase& operator=(const MusicDatabase&) = delete;
@@ -70,6 +74,8 @@ public:
     // Whether `path` still names the file this connection opened (same
     // device and inode), not a new file or nothing.
     bool NamesSameFile(const std::string& path) const;
+    // The file this connection opened: its device and inode.
+    std::pair<uint64_t, uint64_t> File() const { return {device_, inode_}; }
 
     // SQLite opened the file read-only (its mode forbids writing); such a
     // connection is not kept, so a file made writable again is used as such.
@@ -79,8 +85,8 @@ public:
     bool InTransaction() const;
 
     // Creates the song index when the Music table has none. Best effort and
-    // silent: a read-only or locked file, or one without the table, works
-    // as before without it.
+    // silent: a read-only or locked file, or one without the table or its
+    // ten columns, works as before without it.
     void EnsureSongIndex();
 
     // Runs `sql` to completion with `values` bound to its parameters in
@@ -94,6 +100,9 @@ public:
 
     // Prepares a statement that the caller steps itself (not kept).
     Statement Prepare(const char* sql);
+    // One step of such a statement: SQLite's result, whose failure is kept
+    // as Execute's are.
+    int Step(const Statement& statement);
 
     // Copies every committed page from the -wal file into the database file
     // (nothing to do when no statement has written since the last time, or
@@ -102,6 +111,22 @@ public:
 
     // SQLite's message for the last failure of this connection.
     const std::string& ErrorMessage() const { return error_; }
+    // The last failure was SQLite finding the file damaged (malformed, or
+    // not a database at all).
+    bool FailedForDamage() const { return IsDamage(errorCode_); }
+    static bool IsDamage(int resultCode);
+    // The last failure was a lock held by another connection.
+    bool FailedForLock() const;
+
+    // From now until `deadline` a lock is waited for, in short waits after
+    // each of which `keepWaiting` says whether to go on (false: fail the
+    // statement now). For the load, which may meet another program writing;
+    // the usual wait is brief so that the window never stalls on a like.
+    void WaitForLocksUntil(std::chrono::steady_clock::time_point deadline,
+                           std::function<bool()> keepWaiting);
+    // From now on this connection writes nothing to its file, not even the
+    // checkpoint SQLite makes when the connection closes.
+    void StopWriting();
     sqlite3* Handle() const { return db_; }
 
 private:
@@ -116,6 +141,10 @@ private:
     dev_t device_ = 0;
     ino_t inode_ = 0;
     std::string error_;
+    int errorCode_ = 0;
+    std::function<bool()> keepWaiting_;  // while a longer wait is asked for
+    std::chrono::steady_clock::time_point waitUntil_;
+    bool writing_ = true;
     std::map<std::string, Statement, std::less<>> statements_;
     bool written_ = false;  // since the last checkpoint
     // When a lock last outlasted the wait, unless a statement has written

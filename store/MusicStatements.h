@@ -19,6 +19,12 @@ inline constexpr const char* CreateSongIndexSql =
     "CREATE INDEX IF NOT EXISTS MusicFolderSong ON Music (path,filename);"
     "DROP INDEX IF EXISTS MusicSong";
 
+// Whether the Music table has every one of its ten columns (one row: 1 or 0).
+// A table of other columns is not one the program writes to.
+inline constexpr const char* HasMusicColumnsSql =
+    "SELECT count(*)=10 FROM pragma_table_info('Music') WHERE lower(name) IN "
+    "('filename','path','format','song','band','album','likes','genre','year','comment')";
+
 inline constexpr const char* InsertSongSql =
     "INSERT INTO Music (filename,path,format,song,band,album,likes,genre,year,comment) "
     "VALUES (?,?,?,?,?,?,?,?,?,?)";

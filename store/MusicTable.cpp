@@ -48,6 +48,10 @@ void CreateDatabase(GlobalState& state)
         ShowMessage(state, QStringLiteral("Can't create the database file !"));
         return;
     }
+    // A new file may get the inode of a damaged one deleted before it.
+    struct stat made {};
+    if (::fstat(file, &made) == 0)
+        state.DamagedDatabaseFiles.erase({uint64_t(made.st_dev), uint64_t(made.st_ino)});
     ::close(file);
     MusicDatabase* database = CommitBatchAndOpen(state);
     if (database == nullptr)
@@ -75,7 +79,7 @@ SongDeleteBatch::SongDeleteBatch(GlobalState& state) : state_(state)
     // No box here: when the database cannot be opened, each delete says so.
     CommitOpenBatch(state);
     if (MusicDatabase* database = OpenDatabase(state);
-        database != nullptr && !database->InTransaction())
+        database != nullptr && !database->InTransaction() && !IsDamaged(state, *database))
         database->Execute("BEGIN");
 }
 
@@ -84,7 +88,12 @@ SongDeleteBatch::~SongDeleteBatch()
     // The connection may have been replaced meanwhile (the file went away);
     // CloseDatabase committed the old one's deletes then.
     MusicDatabase* database = state_.Database.get();
-    if (database != nullptr && database->InTransaction() && !database->Execute("COMMIT")) {
+    if (database == nullptr || !database->InTransaction())
+        return;
+    if (IsDamaged(state_, *database)) {
+        database->Execute("ROLLBACK");
+    } else if (!database->Execute("COMMIT")) {
+        NoteIfDamaged(state_, *database);
         ShowQueryError(state_, database->ErrorMessage());
         database->Execute("ROLLBACK");
     }

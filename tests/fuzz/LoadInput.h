@@ -15,7 +15,8 @@
 void MakeLoadFuzzSongs(const std::string& folder);
 
 // Loads the library from the input, then checks what a user relies on:
-// the view shows the list, every shown song is a non-empty file, and a
-// second start shows the same songs again (nothing that was shown is lost).
+// the view shows the list, every shown song is a non-empty file, no load
+// shows a box twice, and a second start shows the same songs again (nothing
+// that was shown is lost) and leaves a file found damaged as it was.
 // Returns the first promise broken, or the empty text.
 std::string LoadFuzzInput(const uint8_t* data, size_t size);

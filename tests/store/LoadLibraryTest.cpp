@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include <QLabel>
 
@@ -19,6 +21,7 @@
 #include "engine/ManualOutput.h"
 #include "store/DataFolder.h"
 #include "store/DatabaseSlot.h"
+#include "store/InsertBatch.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
 #include "tests/store/StoreFixture.h"
@@ -305,4 +308,243 @@ TEST_F(LoadLibraryTest, WorksWithoutAnActivityText)
     Store(Wav("A/", "one.wav"), "one.wav");
     Load();
     EXPECT_EQ(list.Size(), 1);
+}
+
+namespace {
+
+// A library in folder A/ whose songs are there and gone by turns (k00, v00,
+// k01, v01, ...), with names long enough to spread it over several pages;
+// the load deletes every v row.
+class DamagedLibraryTest : public LoadLibraryTest {
+protected:
+    static constexpr int Pairs = 40;
+    static std::string SongName(char kind, int i)
+    {
+        return kind + std::to_string(100 + i) + std::string(100, 'x') + ".wav";
+    }
+    void SetUp() override
+    {
+        LoadLibraryTest::SetUp();
+        WriteLibrary();
+    }
+    void WriteLibrary()
+    {
+        folder = Wav("A/", SongName('k', 0), 0.01);
+        {
+            InsertBatch batch(state);
+            for (int i = 0; i < Pairs; ++i) {
+                if (i > 0)
+                    Wav("A/", SongName('k', i), 0.01);
+                batch.Add(MakeSong(folder, SongName('k', i)));
+                batch.Add(MakeSong(folder, SongName('v', i)));
+            }
+        }
+        CloseDatabase(state);  // checkpointed: the file alone holds the library
+    }
+    // Fills pages of the file with bytes no page may hold.
+    void Overwrite(const std::string& pagesOf, const std::string& type)
+    {
+        const std::vector<StoredRow> pages = QueryRows(
+            Path(), "SELECT pageno FROM dbstat WHERE name='" + pagesOf + "' AND pagetype='" +
+                        type + "' ORDER BY pageno");
+        ASSERT_FALSE(pages.empty());
+        const int page = std::stoi(pages[pages.size() / 2][0].Text);
+        std::string bytes = ReadFile(Path());
+        bytes.replace(std::size_t(page - 1) * 4096, 4096, std::string(4096, '\xa5'));
+        WriteFile(Path(), bytes);
+    }
+    // A fresh start of the program on the same file.
+    void Start()
+    {
+        state.DamagedDatabaseFiles.clear();
+        list.Clear();
+        view.Rows().RemoveAllRows();
+        dialogs.Messages.clear();
+        Load();
+    }
+
+    std::string folder;
+};
+
+}  // namespace
+
+TEST_F(DamagedLibraryTest, ALoadEndsAtDamageWithOneBoxAndLeavesTheFileAsItWas)
+{
+    struct Case {
+        const char* Name;
+        const char* PagesOf;  // the pages overwritten
+        const char* Type;
+    };
+    // Reading the index fails the first delete; reading a leaf of the table
+    // fails the query itself half-way, after it has deleted rows.
+    const std::vector<Case> cases = {{"index", "MusicFolderSong", "internal"},
+                                     {"table", "Music", "leaf"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DeleteDatabaseFile(state);
+        CreateDatabase(state);
+        WriteLibrary();
+        ASSERT_NO_FATAL_FAILURE(Overwrite(c.PagesOf, c.Type));
+        const std::string damaged = ReadFile(Path());
+
+        std::vector<std::vector<std::string>> shown;
+        for (int start = 0; start < 3; ++start) {
+            Start();
+            ASSERT_EQ(dialogs.Messages.size(), 1u) << dialogs.Texts().join("|").toStdString();
+            EXPECT_EQ(dialogs.Messages[0].Title, "Error");
+            EXPECT_EQ(dialogs.Messages[0].Text,
+                      "Can't execute the query: database disk image is malformed");
+            EXPECT_EQ(view.Rows().RowCount(), list.Size());
+            EXPECT_TRUE(ReadFile(Path()) == damaged);
+            shown.push_back(LoadedNames());
+        }
+        EXPECT_FALSE(shown[0].empty());
+        EXPECT_LT(shown[0].size(), std::size_t{Pairs});
+        EXPECT_EQ(shown[1], shown[0]);
+        EXPECT_EQ(shown[2], shown[0]);
+
+        // Within the run a load (the row form switched) skips the deletes,
+        // shows at least what a start showed, and says nothing more.
+        list.Clear();
+        view.Rows().RemoveAllRows();
+        dialogs.Messages.clear();
+        Load();
+        const std::vector<std::string> again = LoadedNames();
+        ASSERT_GE(again.size(), shown[0].size());
+        EXPECT_TRUE(std::equal(shown[0].begin(), shown[0].end(), again.begin()));
+        EXPECT_TRUE(dialogs.Messages.empty());
+
+        // Neither an import nor a like nor a delete writes to the file, and
+        // none says anything more.
+        InsertSong(state, MakeSong(folder, "new.wav"));
+        {
+            InsertBatch batch(state);
+            batch.Add(MakeSong(folder, "one.wav"));
+            batch.Add(MakeSong(folder, "two.wav"));
+        }
+        StoreLikes(state, MakeSong(folder, SongName('k', 0), 5));
+        DeleteSongRows(state, MakeSong(folder, SongName('k', 0)));
+        {
+            SongDeleteBatch deletes(state);
+            DeleteSongRows(state, MakeSong(folder, SongName('k', 1)));
+        }
+        CheckpointDatabase(state);
+        CloseDatabase(state);
+        EXPECT_TRUE(dialogs.Messages.empty()) << dialogs.Texts().join("|").toStdString();
+        EXPECT_TRUE(ReadFile(Path()) == damaged);
+    }
+
+    // A new file at the path is written as usual.
+    DeleteDatabaseFile(state);
+    CreateDatabase(state);
+    dialogs.Messages.clear();
+    Store(folder, "new.wav");
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(StoredNames(), (std::vector<StoredRow>{Name("A/new.wav")}));
+}
+
+TEST_F(DamagedLibraryTest, AnImportStopsWritingAtTheFirstDamageAndSaysItOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Overwrite("MusicFolderSong", "internal"));
+    const std::string damaged = ReadFile(Path());
+    {
+        InsertBatch batch(state);
+        for (int i = 0; i < 3; ++i) {
+            batch.Add(MakeSong(folder, "new" + std::to_string(i) + ".wav"));
+            batch.Commit();
+        }
+    }
+    CloseDatabase(state);
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{"Can't execute the query: database disk image is malformed"});
+    EXPECT_TRUE(ReadFile(Path()) == damaged);
+}
+
+TEST_F(LoadLibraryTest, DeletesThatKeepFailingSayItOncePerLoad)
+{
+    const std::string folder = Wav("A/", "kept.wav");
+    for (const char* name : {"gone1.wav", "gone2.wav", "gone3.wav"})
+        Store(folder, name);
+    CloseDatabase(state);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Load();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Can't execute the query: database is locked"});
+    EXPECT_EQ(StoredNames().size(), 3u);
+}
+
+TEST_F(LoadLibraryTest, ATableWithoutTheTenColumnsSaysWhichAreMissingAndGetsNoDelete)
+{
+    struct Case {
+        const char* Create;
+        QString Message;
+    };
+    const std::vector<Case> cases = {
+        {"CREATE TABLE Music (filename,path,format,song,band,album,likes,genre,comment)",
+         "Can't execute the query: table Music has no column named year"},
+        {"CREATE TABLE Music (path,filename,title)",
+         "Can't execute the query: table Music has no columns named format, song, band, "
+         "album, likes, genre, year, comment"},
+    };
+    const std::string folder = Wav("A/", "kept.wav");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Create);
+        CloseDatabase(state);
+        ASSERT_TRUE(RunSql(Path(), "DROP TABLE Music"));
+        ASSERT_TRUE(RunSql(Path(), c.Create));
+        // Read by position, one of these rows is a song gone, and its delete
+        // would hit a row.
+        for (const char* columns : {"(filename,path)", "(path,filename)"})
+            ASSERT_TRUE(RunSql(Path(), std::string("INSERT INTO Music ") + columns +
+                                           " VALUES ('gone.wav','" + folder + "')"));
+        const std::string before = ReadFile(Path());
+        dialogs.Messages.clear();
+        Load();
+        ASSERT_EQ(dialogs.Messages.size(), 1u);
+        EXPECT_EQ(dialogs.Messages[0].Title, "Error");
+        EXPECT_EQ(dialogs.Messages[0].Text, c.Message);
+        EXPECT_EQ(list.Size(), 0);
+        EXPECT_EQ(QueryRows(Path(), "SELECT count(*) FROM Music"),
+                  (std::vector<StoredRow>{{StoredValue{SQLITE_INTEGER, "2"}}}));
+        EXPECT_TRUE(ReadFile(Path()) == before);
+    }
+}
+
+TEST_F(LoadLibraryTest, ALockAtTheLoadIsWaitedForThenSaidUnlessTheProgramEnds)
+{
+    const std::string folder = Wav("A/", "one.wav");
+    Store(folder, "one.wav");
+    CloseDatabase(state);
+    // Another program's journal: its write lock keeps readers out.
+    ASSERT_TRUE(RunSql(Path(), "PRAGMA journal_mode=delete"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    // The program is asked to end: the load stops waiting, says nothing.
+    state.Queue.RequestTermination();
+    Load();
+    EXPECT_EQ(list.Size(), 0);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    state.Queue = EventQueue();
+
+    // A lock held throughout is said once the wait is over.
+    Load();
+    EXPECT_EQ(list.Size(), 0);
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Can't execute the query: database is locked"});
+
+    // A lock let go while the load waits: the library comes.
+    dialogs.Messages.clear();
+    std::thread writer([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    Load();
+    writer.join();
+    sqlite3_close(other);
+    EXPECT_EQ(LoadedNames(), std::vector<std::string>{"A/one.wav"});
+    EXPECT_TRUE(dialogs.Messages.empty());
 }

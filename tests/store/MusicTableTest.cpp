@@ -456,17 +456,18 @@ TEST_F(MusicTable, FailedStatementsShowTheErrorBoxAndKeepWhatIsStored)
         const char* name;
         void (*spoil)(const std::string& path);
         QString message;
+        std::size_t boxes;  // a damaged file gets no statement after the first
     };
     const std::vector<Case> cases = {
         {"table missing", [](const std::string& path) { RunSql(path, "DROP TABLE Music"); },
-         "Can't execute the query: no such table: Music"},
+         "Can't execute the query: no such table: Music", 3},
         {"not a database",
          [](const std::string& path) {
              std::filesystem::remove(path + "-wal");
              std::filesystem::remove(path + "-shm");
              WriteFile(path, std::string(4096, 'z'));
          },
-         "Can't execute the query: file is not a database"},
+         "Can't execute the query: file is not a database", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -480,7 +481,7 @@ TEST_F(MusicTable, FailedStatementsShowTheErrorBoxAndKeepWhatIsStored)
         InsertSong(state, song);
         StoreLikes(state, song);
         DeleteSongRows(state, song);
-        ASSERT_EQ(dialogs.Messages.size(), 3u);
+        ASSERT_EQ(dialogs.Messages.size(), c.boxes);
         for (const auto& message : dialogs.Messages) {
             EXPECT_EQ(message.Title, "Error");
             EXPECT_EQ(message.Text, c.message);
