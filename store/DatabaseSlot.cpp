@@ -36,6 +36,9 @@ MusicDatabase* OpenDatabase(GlobalState& state)
     if (!database)
         return nullptr;
     state.Database = std::move(database);
+    // Its schema found damaged as it opened: said once, and written no more.
+    if (NoteIfDamaged(state, *state.Database))
+        ShowQueryError(state, state.Database->ErrorMessage());
     return state.Database.get();
 }
 

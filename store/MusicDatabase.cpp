@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <string_view>
 #include <utility>
 
 #include "store/MusicStatements.h"
@@ -239,8 +240,25 @@ void MusicDatabase::EnsureSongIndex()
             return 0;
         },
         &hasColumns, nullptr);
-    if (hasColumns)
-        sqlite3_exec(db_, CreateSongIndexSql, nullptr, nullptr, nullptr);
+    if (!hasColumns)
+        return;
+    // The index goes into the schema: on a schema page that SQLite cannot
+    // vouch for, adding it destroyed a schema whose rows could still be read.
+    // Such a file counts as damaged, as if a statement had found it so.
+    bool schemaSound = false;
+    sqlite3_exec(
+        db_, "PRAGMA quick_check(sqlite_schema)",
+        [](void* out, int, char** values, char**) {
+            *static_cast<bool*>(out) = values[0] != nullptr && std::string_view(values[0]) == "ok";
+            return 0;
+        },
+        &schemaSound, nullptr);
+    if (!schemaSound) {
+        errorCode_ = SQLITE_CORRUPT;
+        error_ = sqlite3_errstr(SQLITE_CORRUPT);
+        return;
+    }
+    sqlite3_exec(db_, CreateSongIndexSql, nullptr, nullptr, nullptr);
 }
 
 void MusicDatabase::KeepError()

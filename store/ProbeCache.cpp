@@ -2,16 +2,17 @@
 #include "store/ProbeCache.h"
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cstring>
 #include <system_error>
-#include <thread>
+#include <memory>
+#include <mutex>
 #include <utility>
 
+#include "engine/Worker.h"
 #include "store/DataFolder.h"
 
 namespace {
@@ -285,18 +286,37 @@ bool WriteProbeCache(const std::string& path, std::string_view records)
 
 namespace {
 
-// The thread of the write handed over last; joined before the next starts
-// and when the program ends.
+// One thread for the writes handed over, one after another in the order
+// given (engine/Worker), made at the first; it rests until the next comes.
 struct LaterWrites {
+    using Job = std::function<void()>;
     std::mutex Mutex;
-    std::thread Last;
+    std::unique_ptr<Worker<Job>> Thread;
+
     ~LaterWrites() { Finish(); }
+    // Null when no thread can be started: the write is then done at once.
+    Worker<Job>* Get()
+    {
+        const std::lock_guard lock(Mutex);
+        if (!Thread) {
+            try {
+                Thread = std::make_unique<Worker<Job>>(
+                    Capacity, [](Job& job) { job(); }, [] { return Worker<Job>::Forever; });
+            } catch (const std::system_error&) {
+                return nullptr;
+            }
+        }
+        return Thread.get();
+    }
     void Finish()
     {
         const std::lock_guard lock(Mutex);
-        if (Last.joinable())
-            Last.join();
+        if (Thread)
+            Thread->WaitUntilAhead();
     }
+
+    // A start's rewrite and an import's merge or two; a third waits.
+    static constexpr std::size_t Capacity = 2;
 };
 
 LaterWrites& Writes()
@@ -309,22 +329,12 @@ LaterWrites& Writes()
 
 void WriteProbeCacheLater(std::function<void()> write)
 {
-    const auto job = std::make_shared<std::function<void()>>(std::move(write));
-    const auto run = [job] {
-        (*job)();
-        // The records it held were freed in among the records that stay.
-        *job = nullptr;
-        ::malloc_trim(0);
-    };
-    LaterWrites& writes = Writes();
-    const std::lock_guard lock(writes.Mutex);
-    if (writes.Last.joinable())
-        writes.Last.join();
-    try {
-        writes.Last = std::thread(run);
-    } catch (const std::system_error&) {
-        run();
-    }
+    // The records it holds are large blocks, each given back to the system
+    // as it is freed.
+    if (Worker<LaterWrites::Job>* thread = Writes().Get())
+        thread->Give(std::move(write));
+    else
+        write();
 }
 
 void FinishProbeCacheWrites()
