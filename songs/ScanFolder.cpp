@@ -18,6 +18,7 @@
 #include "songs/ScanIndex.h"
 #include "songs/SongFileWalk.h"
 #include "songs/SongFileWalker.h"
+#include "store/DatabaseSlot.h"
 #include "store/ImportedProbes.h"
 #include "store/InsertBatch.h"
 
@@ -29,6 +30,13 @@ ScanChoice ChooseForSongFile(const ScanIndex& index, const std::string& name, bo
     if (tooLong)
         return ScanChoice::LeaveOutLongPath;
     return index.HasFileName(name) ? ScanChoice::Skip : ScanChoice::Add;
+}
+
+QString TooLongPathsText(int count)
+{
+    return QStringLiteral("%1 song file(s) were not added: their paths are longer than the "
+                          "system allows. Move them to a shorter path and drop them again.")
+        .arg(count);
 }
 
 void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& list,
@@ -74,8 +82,10 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
     };
     // A termination signal, which a poll of the scan takes in, ends the scan
     // after the song in hand: the songs added so far are stored, and the
-    // program closes within a second however large the tree.
-    while (!state.Queue.TerminationRequested()) {
+    // program closes within a second however large the tree. So does a
+    // database found damaged: nothing more could be stored.
+    while (!state.Queue.TerminationRequested() &&
+           !(state.Database && IsDamaged(state, *state.Database))) {
         const std::optional<SongFileWalker::SongFile> file = walker.Next();
         if (!file)
             break;
@@ -89,8 +99,5 @@ void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& lis
                                           "valid UTF-8 text. Rename them and drop them again.")
                                .arg(unreadableNames));
     if (tooLongPaths > 0)
-        ShowMessage(state, QStringLiteral("%1 song file(s) were not added: their paths are longer "
-                                          "than the system allows. Move them to a shorter path "
-                                          "and drop them again.")
-                               .arg(tooLongPaths));
+        ShowMessage(state, TooLongPathsText(tooLongPaths));
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <QString>
+
 class ScanIndex;
 class SongList;
 struct GlobalState;
@@ -16,6 +18,10 @@ enum class ScanChoice {
 };
 ScanChoice ChooseForSongFile(const ScanIndex& index, const std::string& name, bool validName,
                              bool tooLong);
+
+// The box for the song files an import left out as their paths are too
+// long for the system.
+QString TooLongPathsText(int count);
 
 // extensions: comma-separated lower-case items, "mp3,wma,wav,ogg".
 void ScanFolder(GlobalState& state, const std::string& folderPath, SongList& list,

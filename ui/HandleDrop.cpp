@@ -6,6 +6,8 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <QString>
 
 #include "core/Dialogs.h"
@@ -76,6 +78,11 @@ void DropOnLibrary(WindowState& state, const std::string& text)
         return;
     struct stat status {};
     if (stat(text.c_str(), &status) != 0) {
+        // A path the system cannot take: said as a scan says it of its files.
+        if (errno == ENAMETOOLONG && text.find('\n') == std::string::npos) {
+            ShowMessage(state, TooLongPathsText(1));
+            return;
+        }
         // Qt turns bytes that are not UTF-8 into U+FFFD, so such a path names
         // nothing; say why instead of silently doing nothing.
         if (text.find("\xEF\xBF\xBD") != std::string::npos && text.find('\n') == std::string::npos)

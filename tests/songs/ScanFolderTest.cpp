@@ -158,4 +158,18 @@ TEST_F(ScanFolderTest, ATerminationRequestEndsTheScanWithItsSongsStored)
     EXPECT_EQ(StoredColumn("filename").size(), 3u);
 }
 
+// A database found damaged can store nothing more: a scan stops there rather
+// than show songs that the next start will not have.
+TEST_F(ScanFolderTest, ADatabaseFoundDamagedEndsTheScan)
+{
+    TempFolder music;
+    for (const char* name : {"a.wav", "b.wav"})
+        WriteWavFile(music / name, 8000, 1, 0.05);
+    MusicDatabase* database = OpenDatabase(state);
+    ASSERT_NE(database, nullptr);
+    state.DamagedDatabaseFiles.insert(database->File());
+    DropFiles(music.Path());
+    EXPECT_EQ(state.LibraryList.Size(), 0);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // playlist, and the folder scan with its duplicate rule and link loops.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 
 #include "core/SongList.h"
 #include "songs/AddSong.h"
+#include "songs/ScanFolder.h"
 #include "tests/songs/ImportFixture.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/SecondConnection.h"
@@ -138,6 +141,24 @@ TEST_F(HandleDropTest, SingleFileDropsCheckTheExtensionAsFound)
     EXPECT_EQ(state.LibraryList.At(0)->FolderPath, folder.Path());
     EXPECT_EQ(libraryView->Rows().RowText(1), QStringLiteral("2\nb.mp3\n\n\n0"));
     EXPECT_EQ(dialogs.Messages.size(), 2u);
+}
+
+// A single file whose path the system cannot take gets the scan's box for
+// such files; a missing file of an ordinary path still gets none.
+TEST_F(HandleDropTest, ASingleFileOfAPathTooLongForTheSystemSaysSo)
+{
+    const std::string longName(NAME_MAX + 1, 'x');
+    const std::string longPath = folder.Path() + std::string(PATH_MAX, 'd') + "/song.mp3";
+    for (const std::string& dropped : {folder / (longName + ".mp3"), longPath}) {
+        dialogs.Messages.clear();
+        DropFiles(dropped);
+        EXPECT_EQ(dialogs.Texts(), QStringList{TooLongPathsText(1)}) << dropped.size();
+    }
+    EXPECT_TRUE(TooLongPathsText(1).startsWith(QStringLiteral("1 song file(s) were not added")));
+    dialogs.Messages.clear();
+    DropFiles(folder / "gone.mp3");
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(state.LibraryList.Size(), 0);
 }
 
 TEST_F(HandleDropTest, TheSameNameIsSkippedByTheScanButAddedAlone)
