@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStringList>
 #include <QUrl>
 
@@ -130,6 +131,14 @@ int SongListView::TopVisibleRow() const
     return top.row();
 }
 
+void SongListView::showEvent(QShowEvent* event)
+{
+    // Announced on the append timer, the window would first show only the
+    // load's first row.
+    model_->FlushAppends();
+    QTreeView::showEvent(event);
+}
+
 void SongListView::AddColumn(const QString& title, int width)
 {
     model_->AddColumn(title);
@@ -202,7 +211,9 @@ bool SongListView::Accepts(const QMimeData* data) const
                 return false;
         return true;
     case DropKind::Text:
-        return data->hasText();
+        // A dropped file comes as a URL list, which Qt also reports as text
+        // (and file managers add its paths as plain text): it is no text.
+        return data->hasText() && !data->hasUrls();
     case DropKind::None:
         break;
     }

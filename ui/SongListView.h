@@ -67,6 +67,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Rows appended while hidden (a library load) are all there when shown.
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool Accepts(const QMimeData* data) const;

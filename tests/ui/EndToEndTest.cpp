@@ -269,6 +269,8 @@ TEST_F(EndToEnd, LikesSurviveARestartAndSearchAndInfoFindSongs)
     ASSERT_TRUE(EngineInitManual(Program::OutputRate));
     Program restarted;
     ASSERT_EQ(restarted.state.LibraryList.Size(), 4);
+    // The window shows with every row the load read, not with the first alone.
+    EXPECT_EQ(restarted.state.Gadgets.LibraryView->model()->rowCount(), 4);
     EXPECT_EQ(restarted.state.LibraryList.At(1)->Likes, 5);
     EXPECT_EQ(restarted.state.LibraryList.At(0)->Likes, 0);
 

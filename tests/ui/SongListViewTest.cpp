@@ -96,6 +96,13 @@ TEST_F(SongListViewTest, BatchedAppendsReachTheViewBeforeAnyoneLooks)
         0, QStringLiteral("top"));  // a middle insert announces pending rows in order
     EXPECT_TRUE(view.IsRowSelected(1001));
     EXPECT_EQ(view.model()->data(view.model()->index(1001, 0)).toString(), QStringLiteral("last"));
+
+    // Rows appended while the view is hidden are all there once it shows.
+    view.hide();
+    for (int i = 0; i < 7; ++i)
+        view.Rows().InsertRow(view.Rows().RowCount(), QStringLiteral("hidden"));
+    view.show();
+    EXPECT_EQ(view.model()->rowCount(), view.Rows().RowCount());
 }
 
 TEST_F(SongListViewTest, DoubleClickAndRowDrag)
@@ -148,6 +155,12 @@ TEST_F(SongListViewTest, DropsOfFilesAndOfText)
     EXPECT_TRUE(Drop(files));
     view.AcceptDrops(SongListView::DropKind::Text);
     EXPECT_TRUE(Drop(text));
+    // A file is no text, even when it comes with its path as plain text too.
+    QMimeData fileWithText;
+    fileWithText.setUrls({QUrl::fromLocalFile(QStringLiteral("/music/4.mp3"))});
+    fileWithText.setText(QStringLiteral("/music/4.mp3"));
+    EXPECT_FALSE(Drop(files));
+    EXPECT_FALSE(Drop(fileWithText));
 
     ASSERT_EQ(drops.size(), 2u);
     EXPECT_TRUE(drops[0].first);
