@@ -27,8 +27,9 @@ public:
 
     // Byte position in the stream's own format of what the output has sent.
     uint64_t PositionBytes() const;
-    // Peak of the last ~20 ms sent: left low 16 bits, right high 16 bits.
-    uint32_t Level() const;
+    // Peak of everything sent since the last call, which starts a new span:
+    // left low 16 bits, right high 16 bits.
+    uint32_t TakeLevel();
     // Output thread: records that `frames` frames went out with the given peaks.
     void NoteSent(size_t frames, uint32_t peakLeft, uint32_t peakRight);
     // Whether the decoder has nothing more and everything went out.
@@ -75,9 +76,7 @@ public:
     size_t PendingFrom = 0;        // first pending sample not yet written
 
 private:
-    // Output thread only: the running 10 ms slice.
-    uint32_t slicePeakLeft_ = 0, slicePeakRight_ = 0;
-    size_t sliceFrames_ = 0;
-    std::atomic<uint32_t> previousSlice_{0};
-    std::atomic<uint32_t> currentSlice_{0};
+    // Packed like TakeLevel's answer; raised by the output thread, emptied
+    // by the reader, so no burst between two readings goes unseen.
+    std::atomic<uint32_t> peaks_{0};
 };
