@@ -1,10 +1,11 @@
 // A stream while it sounds: the ring the decoder thread fills and the mixer
 // drains, the attributes the mixer applies, its levels and its position.
 //
-// Threads: the engine (caller) thread creates it and changes Paused, Volume,
-// Pan and SeekRequest; the decoder thread owns Source, fills Ring and sets
-// Primed; the output thread reads Ring and updates FramesPlayed, levels,
-// Ended and Joined. Follower changes hands under the output's lock only.
+// Threads: the engine (caller) thread creates it, takes its level and
+// changes Paused, Volume, Pan and SeekRequest; the decoder thread owns
+// Source, fills Ring and sets Primed; the output thread reads Ring and
+// updates FramesPlayed, levels, Ended and Joined. Follower changes hands
+// under the output's lock only.
 #pragma once
 
 #include <atomic>
