@@ -5,6 +5,8 @@
 
 #include "engine/Decoder.h"
 
+static_assert(std::atomic<uint64_t>::is_always_lock_free, "the output thread must never wait");
+
 namespace {
 constexpr uint32_t Pack(uint32_t left, uint32_t right)
 {
@@ -42,19 +44,26 @@ uint64_t Voice::PositionBytes() const
 
 uint32_t Voice::TakeLevel()
 {
-    return peaks_.exchange(0, std::memory_order_relaxed);
+    // The output sends in chunks longer than the gap between readings; a
+    // reading between two chunks keeps showing the last one, not silence.
+    const uint64_t taken = peaks_.exchange(0, std::memory_order_relaxed);
+    if (taken & SentBit)
+        lastLevel_ = static_cast<uint32_t>(taken);
+    return lastLevel_;
 }
 
 void Voice::NoteSent(size_t frames, uint32_t peakLeft, uint32_t peakRight)
 {
     FramesPlayed.fetch_add(frames, std::memory_order_acq_rel);
+    if (frames == 0)
+        return;
     // Each side keeps its own maximum within the one word, so the reader
     // takes both with a single exchange.
-    uint32_t seen = peaks_.load(std::memory_order_relaxed);
+    uint64_t seen = peaks_.load(std::memory_order_relaxed);
     for (;;) {
-        const uint32_t left = std::max(seen & 0xFFFF, peakLeft);
-        const uint32_t right = std::max(seen >> 16, peakRight);
-        const uint32_t raised = Pack(left, right);
+        const uint32_t left = std::max(static_cast<uint32_t>(seen & 0xFFFF), peakLeft);
+        const uint32_t right = std::max(static_cast<uint32_t>(seen >> 16 & 0xFFFF), peakRight);
+        const uint64_t raised = SentBit | Pack(left, right);
         if (raised == seen ||
             peaks_.compare_exchange_weak(seen, raised, std::memory_order_relaxed))
             return;

@@ -28,8 +28,9 @@ public:
 
     // Byte position in the stream's own format of what the output has sent.
     uint64_t PositionBytes() const;
-    // Peak of everything sent since the last call, which starts a new span:
-    // left low 16 bits, right high 16 bits.
+    // Engine thread: peak of everything sent since the last call, which
+    // starts a new span (left low 16 bits, right high 16 bits); the last
+    // answer again when nothing went out meanwhile.
     uint32_t TakeLevel();
     // Output thread: records that `frames` frames went out with the given peaks.
     void NoteSent(size_t frames, uint32_t peakLeft, uint32_t peakRight);
@@ -77,7 +78,10 @@ public:
     size_t PendingFrom = 0;        // first pending sample not yet written
 
 private:
-    // Packed like TakeLevel's answer; raised by the output thread, emptied
-    // by the reader, so no burst between two readings goes unseen.
-    std::atomic<uint32_t> peaks_{0};
+    // Packed like TakeLevel's answer, plus SentBit once frames went out;
+    // raised by the output thread, emptied by the reader, so no burst
+    // between two readings goes unseen.
+    static constexpr uint64_t SentBit = uint64_t{1} << 32;
+    std::atomic<uint64_t> peaks_{0};
+    uint32_t lastLevel_ = 0;  // engine thread only
 };

@@ -244,7 +244,8 @@ TEST_F(PlaybackTest, LevelsVolumeAndPanActOnWhatIsSent)
 }
 
 // However far apart the readings, each one is the peak of all that went out
-// since the one before, so no click between two readings goes unseen.
+// since the one before, so no click between two readings goes unseen; a
+// reading with nothing sent since gives the one before again.
 TEST_F(PlaybackTest, EachLevelIsThePeakOfAllSentSinceTheReadingBefore)
 {
     const std::string clicks = folder_ / "clicks.wav";
@@ -264,6 +265,7 @@ TEST_F(PlaybackTest, EachLevelIsThePeakOfAllSentSinceTheReadingBefore)
         SCOPED_TRACE(testing::Message() << "reading " << readings);
         ASSERT_EQ(level & 0xFFFF, DWORD(Peak(sent, 0)));
         ASSERT_EQ(level >> 16, DWORD(Peak(sent, 1)));
+        ASSERT_EQ(BASS_ChannelGetLevel(stream), level) << "nothing went out since: the same";
         shownLeft.insert(level & 0xFFFF);
         shownRight.insert(level >> 16);
         silent += level == 0;
