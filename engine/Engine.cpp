@@ -584,10 +584,14 @@ DWORD BASS_ChannelGetLevel(DWORD handle)
     auto [lock, state, stream] = LockChannel(handle);
     if (!stream)
         return 0xFFFFFFFF;
-    const Voice* voice = SoundOf(state, handle).get();
-    if (!voice || voice->Paused.load(std::memory_order_acquire))
+    Voice* voice = SoundOf(state, handle).get();
+    if (!voice)
         return Fail<DWORD>(BASS_ERROR_NOPLAY, 0xFFFFFFFF);
-    return Succeed(voice->Level());
+    // Also a call that gives no level starts the next span.
+    const uint32_t level = voice->TakeLevel();
+    if (voice->Paused.load(std::memory_order_acquire))
+        return Fail<DWORD>(BASS_ERROR_NOPLAY, 0xFFFFFFFF);
+    return Succeed(level);
 }
 
 std::vector<int16_t> EngineRenderManual(DWORD frames)

@@ -110,8 +110,12 @@ DWORD BASS_ChannelIsActive(DWORD handle);
 QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode);
 BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode);
 BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value);
-// Peak of the last ~20 ms sent out: left in the low 16 bits, right in the
-// high 16 bits, each 0..32768; 0xFFFFFFFF when the channel is not playing.
+// Peak of all the sound sent out since the previous call for the channel
+// (since it started, for the first one): left in the low 16 bits, right in
+// the high 16 bits, each 0..32768; 0xFFFFFFFF when the channel is not
+// playing. Each call, also one while paused, starts a new span, so no burst
+// goes unseen however far apart the calls are; when nothing was sent since
+// the previous call, the answer is the same as then.
 DWORD BASS_ChannelGetLevel(DWORD handle);
 
 // Beyond the BASS calls, gapless continuation: `next` is to start at the

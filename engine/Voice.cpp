@@ -5,6 +5,8 @@
 
 #include "engine/Decoder.h"
 
+static_assert(std::atomic<uint64_t>::is_always_lock_free, "the output thread must never wait");
+
 namespace {
 constexpr uint32_t Pack(uint32_t left, uint32_t right)
 {
@@ -40,26 +42,30 @@ uint64_t Voice::PositionBytes() const
     return std::min(base + sourceFrames * BytesPerFrame, LengthBytes);
 }
 
-uint32_t Voice::Level() const
+uint32_t Voice::TakeLevel()
 {
-    const uint32_t previous = previousSlice_.load(std::memory_order_relaxed);
-    const uint32_t current = currentSlice_.load(std::memory_order_relaxed);
-    return Pack(std::max(previous & 0xFFFF, current & 0xFFFF),
-                std::max(previous >> 16, current >> 16));
+    // The output sends in chunks longer than the gap between readings; a
+    // reading between two chunks keeps showing the last one, not silence.
+    const uint64_t taken = peaks_.exchange(0, std::memory_order_relaxed);
+    if (taken & SentBit)
+        lastLevel_ = static_cast<uint32_t>(taken);
+    return lastLevel_;
 }
 
 void Voice::NoteSent(size_t frames, uint32_t peakLeft, uint32_t peakRight)
 {
     FramesPlayed.fetch_add(frames, std::memory_order_acq_rel);
-    // Levels cover the running 10 ms slice plus the one before it: ~20 ms.
-    slicePeakLeft_ = std::max(slicePeakLeft_, peakLeft);
-    slicePeakRight_ = std::max(slicePeakRight_, peakRight);
-    sliceFrames_ += frames;
-    currentSlice_.store(Pack(slicePeakLeft_, slicePeakRight_), std::memory_order_relaxed);
-    if (sliceFrames_ >= OutputRate / 100) {
-        previousSlice_.store(Pack(slicePeakLeft_, slicePeakRight_), std::memory_order_relaxed);
-        currentSlice_.store(0, std::memory_order_relaxed);
-        slicePeakLeft_ = slicePeakRight_ = 0;
-        sliceFrames_ = 0;
+    if (frames == 0)
+        return;
+    // Each side keeps its own maximum within the one word, so the reader
+    // takes both with a single exchange.
+    uint64_t seen = peaks_.load(std::memory_order_relaxed);
+    for (;;) {
+        const uint32_t left = std::max(static_cast<uint32_t>(seen & 0xFFFF), peakLeft);
+        const uint32_t right = std::max(static_cast<uint32_t>(seen >> 16 & 0xFFFF), peakRight);
+        const uint64_t raised = SentBit | Pack(left, right);
+        if (raised == seen ||
+            peaks_.compare_exchange_weak(seen, raised, std::memory_order_relaxed))
+            return;
     }
 }

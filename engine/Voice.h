@@ -1,10 +1,11 @@
 // A stream while it sounds: the ring the decoder thread fills and the mixer
 // drains, the attributes the mixer applies, its levels and its position.
 //
-// Threads: the engine (caller) thread creates it and changes Paused, Volume,
-// Pan and SeekRequest; the decoder thread owns Source, fills Ring and sets
-// Primed; the output thread reads Ring and updates FramesPlayed, levels,
-// Ended and Joined. Follower changes hands under the output's lock only.
+// Threads: the engine (caller) thread creates it, takes its level and
+// changes Paused, Volume, Pan and SeekRequest; the decoder thread owns
+// Source, fills Ring and sets Primed; the output thread reads Ring and
+// updates FramesPlayed, levels, Ended and Joined. Follower changes hands
+// under the output's lock only.
 #pragma once
 
 #include <atomic>
@@ -27,8 +28,10 @@ public:
 
     // Byte position in the stream's own format of what the output has sent.
     uint64_t PositionBytes() const;
-    // Peak of the last ~20 ms sent: left low 16 bits, right high 16 bits.
-    uint32_t Level() const;
+    // Engine thread: peak of everything sent since the last call, which
+    // starts a new span (left low 16 bits, right high 16 bits); the last
+    // answer again when nothing went out meanwhile.
+    uint32_t TakeLevel();
     // Output thread: records that `frames` frames went out with the given peaks.
     void NoteSent(size_t frames, uint32_t peakLeft, uint32_t peakRight);
     // Whether the decoder has nothing more and everything went out.
@@ -75,9 +78,10 @@ public:
     size_t PendingFrom = 0;        // first pending sample not yet written
 
 private:
-    // Output thread only: the running 10 ms slice.
-    uint32_t slicePeakLeft_ = 0, slicePeakRight_ = 0;
-    size_t sliceFrames_ = 0;
-    std::atomic<uint32_t> previousSlice_{0};
-    std::atomic<uint32_t> currentSlice_{0};
+    // Packed like TakeLevel's answer, plus SentBit once frames went out;
+    // raised by the output thread, emptied by the reader, so no burst
+    // between two readings goes unseen.
+    static constexpr uint64_t SentBit = uint64_t{1} << 32;
+    std::atomic<uint64_t> peaks_{0};
+    uint32_t lastLevel_ = 0;  // engine thread only
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <set>
 
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/AudioFixtures.h"
@@ -25,6 +26,35 @@ std::vector<int16_t> Slice(const std::vector<int16_t>& samples, size_t fromFrame
     const size_t from = std::min(samples.size(), fromFrame * 2);
     const size_t to = std::min(samples.size(), from + frames * 2);
     return {samples.begin() + from, samples.begin() + to};
+}
+
+// A click track at 44.1 kHz: 61 bursts of 5 ms, one every 50 ms, with
+// silence around them and 0.3 s of silence at the end. Left peaks grow and
+// right peaks shrink from burst to burst, so each burst shows by its own
+// value on one side even where a reading also takes in its neighbour.
+constexpr int Clicks = 61;
+constexpr size_t ClickEvery = 2205, ClickFrames = 220;
+int ClickLeft(int click)
+{
+    if (click == Clicks - 1)
+        return -32768;
+    return (click % 2 ? -1 : 1) * (3000 + 480 * click);
+}
+int ClickRight(int click)
+{
+    return 31000 - 450 * click;
+}
+std::string ClickTrack()
+{
+    std::string wav = MakeWav(44100, 2, Clicks * 0.05 + 0.3, 0, 0);
+    std::vector<int16_t> samples = WavSamples(wav);
+    for (int click = 0; click < Clicks; ++click)
+        for (size_t frame = click * ClickEvery; frame < click * ClickEvery + ClickFrames; ++frame) {
+            samples[2 * frame] = static_cast<int16_t>(ClickLeft(click));
+            samples[2 * frame + 1] = static_cast<int16_t>(ClickRight(click));
+        }
+    std::memcpy(wav.data() + 44, samples.data(), samples.size() * 2);
+    return wav;
 }
 
 size_t OpenDescriptors()
@@ -211,6 +241,51 @@ TEST_F(PlaybackTest, LevelsVolumeAndPanActOnWhatIsSent)
     }
     EXPECT_FALSE(BASS_ChannelSetAttribute(stream, 99, 1));
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLTYPE);
+}
+
+// However far apart the readings, each one is the peak of all that went out
+// since the one before, so no click between two readings goes unseen; a
+// reading with nothing sent since gives the one before again.
+TEST_F(PlaybackTest, EachLevelIsThePeakOfAllSentSinceTheReadingBefore)
+{
+    const std::string clicks = folder_ / "clicks.wav";
+    WriteFile(clicks, ClickTrack());
+    const HSTREAM stream = Open(clicks);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
+
+    constexpr DWORD Tick = 2029;  // 46 ms of output between readings
+    std::set<int> shownLeft, shownRight;
+    int readings = 0, silent = 0;
+    for (;;) {
+        const std::vector<int16_t> sent = EngineRenderManual(Tick);
+        const DWORD level = BASS_ChannelGetLevel(stream);
+        if (level == 0xFFFFFFFFu)
+            break;
+        ++readings;
+        SCOPED_TRACE(testing::Message() << "reading " << readings);
+        ASSERT_EQ(level & 0xFFFF, DWORD(Peak(sent, 0)));
+        ASSERT_EQ(level >> 16, DWORD(Peak(sent, 1)));
+        ASSERT_EQ(BASS_ChannelGetLevel(stream), level) << "nothing went out since: the same";
+        shownLeft.insert(level & 0xFFFF);
+        shownRight.insert(level >> 16);
+        silent += level == 0;
+    }
+    EXPECT_GE(readings, 70);
+    EXPECT_GE(silent, 5) << "readings over the closing silence show silence";
+    for (int click = 0; click < Clicks; ++click)
+        EXPECT_TRUE(shownLeft.contains(std::abs(ClickLeft(click))) ||
+                    shownRight.contains(ClickRight(click)))
+            << "click " << click << " never shown";
+
+    // A reading while paused gives no level but still ends the span: after
+    // the resume only the silence sent since shows.
+    ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
+    EngineRenderManual(441);
+    ASSERT_TRUE(BASS_ChannelPause(stream));
+    EXPECT_EQ(BASS_ChannelGetLevel(stream), 0xFFFFFFFFu);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, 0));
+    EngineRenderManual(1323);
+    EXPECT_EQ(BASS_ChannelGetLevel(stream), 0u);
 }
 
 TEST_F(PlaybackTest, SeveralStreamsAreMixed)
