@@ -469,6 +469,19 @@ TEST_F(MusicTable, ADatabaseRenamedOverTheFileIsUsedAsItIs)
                   (std::vector<StoredRow>{
                       {Text("restored 1.mp3")}, {Text("restored 2.mp3")}, {Text("new.mp3")}}));
     }
+
+    // Renamed away without its journals: what it committed goes with it,
+    // and nothing of it stays at the path for a file made there later.
+    CloseDatabase(state);
+    InsertSong(state, MakeSong("/m/", "kept.mp3"));
+    std::filesystem::rename(Path(), Path() + ".gone");
+    dialogs.Messages.clear();
+    InsertSong(state, MakeSong("/m/", "refused.mp3"));
+    EXPECT_EQ(Boxes(), QStringList({"Can't open database !"}));
+    for (const char* suffix : {"-wal", "-shm"})
+        EXPECT_FALSE(std::filesystem::exists(Path() + suffix)) << suffix;
+    EXPECT_EQ(QueryRows(Path() + ".gone", "SELECT filename FROM Music ORDER BY rowid").back(),
+              StoredRow{Text("kept.mp3")});
 }
 
 TEST_F(MusicTable, ADatabaseFileThatIsALinkIsFollowedToANewTarget)
