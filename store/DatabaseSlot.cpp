@@ -49,6 +49,8 @@ void CloseDatabase(GlobalState& state)
     // on a damaged file it is taken back.
     if (state.Database && state.Database->InTransaction())
         state.Database->Execute(IsDamaged(state, *state.Database) ? "ROLLBACK" : "COMMIT");
+    if (state.Database && !state.Database->NamesSameFile(state.Database->Path()))
+        state.Database->LeavePath();
     state.Database.reset();
 }
 

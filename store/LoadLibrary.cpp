@@ -2,7 +2,6 @@
 // after the row form changes, forgetting songs whose files are gone.
 #include "store/LoadLibrary.h"
 
-#include <dirent.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -25,6 +24,7 @@
 #include "core/StreamLength.h"
 #include "engine/Engine.h"
 #include "store/DatabaseSlot.h"
+#include "store/DriveAway.h"
 #include "store/LibraryPrefetch.h"
 #include "store/MusicStatements.h"
 #include "store/MusicTable.h"
@@ -55,37 +55,17 @@ int32_t ColumnRounded(sqlite3_stmt* row, int column)
     return RoundToInt32(sqlite3_column_double(row, column));
 }
 
-// An empty folder counts as away: the mount point a drive leaves behind
-// when it is unmounted is one.
-bool IsDirectoryWithEntries(const std::string& path)
-{
-    DIR* folder = ::opendir(path.c_str());
-    if (folder == nullptr)
-        return false;
-    bool found = false;
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(folder);
-    return found;
-}
-
 enum class FileState { Playable, Vanished, Keep };
 
-// Why a song's stream did not open: a song is forgotten only when its
-// folder is there, holds files, and the file is not among them. A missing
-// or empty folder (an unmounted drive), an empty file, a directory or a
+// Why a song's stream did not open: a song is forgotten when its file is
+// gone and its drive is not merely away. An empty file, a directory or a
 // path that cannot be examined keep their rows.
-FileState ExamineFile(const std::string& folder, const std::string& fullPath)
+FileState ExamineFile(const std::string& fullPath, DriveAwayCheck& drives)
 {
     struct stat info {};
     if (::stat(fullPath.c_str(), &info) == 0)
         return !S_ISDIR(info.st_mode) && info.st_size > 0 ? FileState::Playable : FileState::Keep;
-    if (errno == ENOENT && IsDirectoryWithEntries(folder))
+    if (errno == ENOENT && !drives.IsAway(fullPath))
         return FileState::Vanished;
     return FileState::Keep;
 }
@@ -194,6 +174,7 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
         const bool extended = state.ExtendedView == 1;
         const DeferredProgressText deferred(state);
         std::string fileName, folder, fullPath;
+        DriveAwayCheck drives(CurrentDriveTables());
         int step = SQLITE_DONE;
         bool damaged = false;
         for (std::size_t rowNumber = 0;
@@ -210,7 +191,7 @@ void LoadLibrary(GlobalState& state, SongList& list, SongRows& view, LibraryPref
             const HSTREAM stream = probed ? StreamCreateProbed(fullPath.c_str(), *probed)
                                           : BASS_StreamCreateFile(0, fullPath.c_str(), 0, 0, 0);
             if (stream == 0) {
-                switch (ExamineFile(folder, fullPath)) {
+                switch (ExamineFile(fullPath, drives)) {
                 case FileState::Vanished:
                     // After a delete failed there, a damaged file may hand the
                     // same rows back for ever.

@@ -163,8 +163,40 @@ std::unique_ptr<MusicDatabase> MusicDatabase::Open(const std::string& path, bool
     constexpr int AutoCheckpointPages = 10000;
     sqlite3_wal_autocheckpoint(db, AutoCheckpointPages);
     std::unique_ptr<MusicDatabase> database(new MusicDatabase(db, path, info.st_dev, info.st_ino));
+    database->NoteJournals();
     database->EnsureSongIndex();
     return database;
+}
+
+void MusicDatabase::NoteJournals()
+{
+    // SQLite names them after the file a link leads to, and has them open
+    // once the schema is read.
+    const std::string base = sqlite3_db_filename(db_, "main");
+    for (const char* suffix : {"-wal", "-shm"}) {
+        struct stat info {};
+        if (::stat((base + suffix).c_str(), &info) == 0)
+            journals_.push_back({base + suffix, info.st_dev, info.st_ino});
+    }
+}
+
+void MusicDatabase::LeavePath()
+{
+    // SQLite itself does not checkpoint a file that has moved when it
+    // closes, and leaves the journals where they are: the next connection
+    // at the path would replay this file's pages into whatever is there.
+    if (writing_ && !InTransaction())
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Only those still ours: a journal moved in along with the new file
+    // belongs to it.
+    for (const Journal& journal : journals_) {
+        struct stat info {};
+        if (::stat(journal.Path.c_str(), &info) == 0 && info.st_dev == journal.Device &&
+            info.st_ino == journal.Inode)
+            ::unlink(journal.Path.c_str());
+    }
+    journals_.clear();
 }
 
 MusicDatabase::MusicDatabase(sqlite3* db, std::string path, dev_t device, ino_t inode)

@@ -127,6 +127,12 @@ public:
     // From now on this connection writes nothing to its file, not even the
     // checkpoint SQLite makes when the connection closes.
     void StopWriting();
+    // For a connection whose path names another file now (put there by
+    // rename, say) or nothing: copies what it committed into its own file,
+    // wherever that went, and takes its -wal and -shm away from the path, so
+    // that they are never read as the journals of the file there now.
+    // Closing then writes nothing more.
+    void LeavePath();
     sqlite3* Handle() const { return db_; }
 
 private:
@@ -135,6 +141,8 @@ private:
     static int WaitForLock(void* self, int tries);
     sqlite3_stmt* Cached(const char* sql);
     void KeepError();
+    // Keeps which files at the path are this connection's journals.
+    void NoteJournals();
 
     sqlite3* db_ = nullptr;
     std::string path_;
@@ -146,6 +154,13 @@ private:
     std::chrono::steady_clock::time_point waitUntil_;
     bool writing_ = true;
     std::map<std::string, Statement, std::less<>> statements_;
+    // This connection's own -wal and -shm as they were when it opened.
+    struct Journal {
+        std::string Path;
+        dev_t Device = 0;
+        ino_t Inode = 0;
+    };
+    std::vector<Journal> journals_;
     bool written_ = false;  // since the last checkpoint
     // When a lock last outlasted the wait, unless a statement has written
     // since.

@@ -61,6 +61,8 @@ protected:
             {a, "tagged.wav"}, {b, "empty.wav"},
             {b, "dir.wav"},    {music.Path() + "Unmounted/", "far.wav"},
         };
+        // The drive's mount point stays, empty, while it is away.
+        std::filesystem::create_directories(music.Path() + "Unmounted");
         std::vector<std::string> paths;
         for (const auto& [folder, name] : rows) {
             Store(folder, name);

@@ -143,7 +143,12 @@ TEST_F(LoadLibraryTest, OnlyASongWhoseFolderHoldsFilesButNotItsOwnIsForgotten)
     Store(folderB, "same.wav");
     WriteFile(folderA + "empty.wav", "");
     Store(folderA, "empty.wav");
-    Store(music.Path() + "Unmounted/", "far.wav");
+    // An unmounted drive whose mount point went with it, below a folder
+    // of removable drives that holds another one.
+    driveTables.RemovableRoots = {music.Path() + "media"};
+    UseDriveTables(driveTables);
+    std::filesystem::create_directories(music.Path() + "media/other stick");
+    Store(music.Path() + "media/Unmounted/", "far.wav");
     std::filesystem::create_directories(folderA + "dir.wav");
     Store(folderA, "dir.wav");
     // A pipe where a song was is kept like an empty file, and never waited on.
@@ -160,10 +165,54 @@ TEST_F(LoadLibraryTest, OnlyASongWhoseFolderHoldsFilesButNotItsOwnIsForgotten)
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_EQ(LoadedNames(), std::vector<std::string>{"B/same.wav"});
     EXPECT_EQ(StoredNames(), (std::vector<StoredRow>{Name("B/same.wav"), Name("A/empty.wav"),
-                                                     Name("Unmounted/far.wav"), Name("A/dir.wav"),
+                                                     Name("media/Unmounted/far.wav"),
+                                                     Name("A/dir.wav"),
                                                      Name("A/pipe.wav"), Name("Drive/root.wav")}));
     ExpectRowsMirrorTheList(false);
     EXPECT_FALSE(pipe.Sprung());
+}
+
+// A song whose folder is gone too: kept only when the nearest folder above
+// it that exists is where an absent drive would be mounted.
+TEST_F(LoadLibraryTest, ASongWhoseFolderIsGoneIsKeptOnlyWhileItsDriveIsAway)
+{
+    // A mount point of the fstab that still has files of its own under it.
+    const std::string disk = music.Path() + "Disk space";
+    std::filesystem::create_directories(disk);
+    WriteFile(disk + "/under the mount.txt", "x");
+    WriteFile(driveTables.Fstab, "# <file system> <mount point>\n"
+                                 "UUID=1234 " + music.Path() + "Disk\\040space/ ext4 defaults 0 2\n");
+    struct Case {
+        const char* Name;
+        std::string Mounts;
+        bool Kept;
+    };
+    const std::vector<Case> cases = {
+        {"the drive not mounted", "proc /proc proc rw 0 0\n", true},
+        {"the drive mounted: the album folder was deleted",
+         "/dev/sdb1 " + music.Path() + "Disk\\040space ext4 rw 0 0\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(RunSql(Path(), "DELETE FROM Music"));
+        WriteFile(driveTables.Mounts, c.Mounts);
+        Store(disk + "/Artist/Album/", "track.wav");
+        Load();
+        EXPECT_EQ(StoredNames().size(), c.Kept ? 1u : 0u);
+    }
+
+    // An album folder deleted from a music folder with other files: its
+    // rows go, every one of them, while those of the songs still there stay.
+    ASSERT_TRUE(RunSql(Path(), "DELETE FROM Music"));
+    Store(Wav("kept album/", "one.wav"), "one.wav");
+    const std::string album = Wav("deleted album/", "a.wav");
+    Wav("deleted album/", "b.wav");
+    Store(album, "a.wav");
+    Store(album, "b.wav");
+    std::filesystem::remove_all(album);
+    Load();
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(StoredNames(), (std::vector<StoredRow>{Name("kept album/one.wav")}));
 }
 
 TEST_F(LoadLibraryTest, LikesAndGenreAreRoundedNumbersAndAnythingElseIsZero)

@@ -395,6 +395,95 @@ TEST_F(MusicTable, EveryWayThePathStopsNamingTheFileIsNoticedAtTheNextInsert)
     }
 }
 
+// A backup restore or a sync tool puts another database at the path by
+// rename while the program's connection still holds rows only in its -wal,
+// and the -wal and -shm at the path are still the old file's (or the new
+// file's own, moved along). The new file's rows stay as they are and the
+// next song is added to them, also in the middle of an import.
+TEST_F(MusicTable, ADatabaseRenamedOverTheFileIsUsedAsItIs)
+{
+    struct Case {
+        const char* Name;
+        bool InBatch;
+        bool NewFileHasItsOwnWal;
+    };
+    const std::vector<Case> cases = {
+        {"an insert", false, false},
+        {"an import's batch", true, false},
+        {"an insert, the new file with its own -wal", false, true},
+        {"an import's batch, the new file with its own -wal", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CloseDatabase(state);
+        std::filesystem::remove_all(home.Path());
+        std::filesystem::create_directories(home.Path());
+        dialogs.Messages.clear();
+        CreateDatabase(state);
+        InsertSong(state, MakeSong("/m/", "old 1.mp3"));
+        InsertSong(state, MakeSong("/m/", "old 2.mp3"));
+        // Not checkpointed: the old rows are in the -wal only.
+        ASSERT_GT(std::filesystem::file_size(Path() + "-wal"), 0u);
+
+        const std::string other = home.Path() + "restored.sqlite";
+        WriteFile(other, "");
+        ASSERT_TRUE(RunSql(other, CreateText));
+        ASSERT_TRUE(RunSql(other, "INSERT INTO Music (filename) VALUES ('restored 1.mp3')"));
+        sqlite3* writer = nullptr;
+        if (c.NewFileHasItsOwnWal) {
+            // Its last row only in its -wal, copied as a file tool would.
+            ASSERT_EQ(sqlite3_open(other.c_str(), &writer), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(writer,
+                                   "PRAGMA journal_mode=wal; PRAGMA wal_autocheckpoint=0;"
+                                   "INSERT INTO Music (filename) VALUES ('restored 2.mp3')",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            std::filesystem::copy_file(other + "-wal", other + ".copy-wal");
+            std::filesystem::copy_file(other, other + ".copy");
+        } else {
+            ASSERT_TRUE(RunSql(other, "INSERT INTO Music (filename) VALUES ('restored 2.mp3')"));
+        }
+        {
+            std::optional<InsertBatch> batch;
+            if (c.InBatch) {
+                batch.emplace(state);
+                batch->Add(MakeSong("/m/", "old 3.mp3"));
+            }
+            if (c.NewFileHasItsOwnWal) {
+                std::filesystem::rename(other + ".copy-wal", Path() + "-wal");
+                std::filesystem::rename(other + ".copy", Path());
+            } else {
+                std::filesystem::rename(other, Path());
+            }
+            if (batch)
+                batch->Add(MakeSong("/m/", "new.mp3"));
+            else
+                InsertSong(state, MakeSong("/m/", "new.mp3"));
+        }
+        if (writer != nullptr)
+            sqlite3_close(writer);
+        // Whatever the old connection leaves behind when it goes.
+        CloseDatabase(state);
+        EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("|").toStdString();
+        EXPECT_EQ(Rows("filename"),
+                  (std::vector<StoredRow>{
+                      {Text("restored 1.mp3")}, {Text("restored 2.mp3")}, {Text("new.mp3")}}));
+    }
+
+    // Renamed away without its journals: what it committed goes with it,
+    // and nothing of it stays at the path for a file made there later.
+    CloseDatabase(state);
+    InsertSong(state, MakeSong("/m/", "kept.mp3"));
+    std::filesystem::rename(Path(), Path() + ".gone");
+    dialogs.Messages.clear();
+    InsertSong(state, MakeSong("/m/", "refused.mp3"));
+    EXPECT_EQ(Boxes(), QStringList({"Can't open database !"}));
+    for (const char* suffix : {"-wal", "-shm"})
+        EXPECT_FALSE(std::filesystem::exists(Path() + suffix)) << suffix;
+    EXPECT_EQ(QueryRows(Path() + ".gone", "SELECT filename FROM Music ORDER BY rowid").back(),
+              StoredRow{Text("kept.mp3")});
+}
+
 TEST_F(MusicTable, ADatabaseFileThatIsALinkIsFollowedToANewTarget)
 {
     DatabasePath();  // makes the folders

@@ -300,6 +300,7 @@ TEST_F(ProbeCacheTest, TheCacheHoldsTheLibrarysSongsOnly)
     // An unmounted drive keeps its songs' rows, and so their records; a
     // file gone from its folder loses its row, and its record.
     std::filesystem::rename(far, away);
+    std::filesystem::create_directories(far);  // its mount point, left empty
     std::filesystem::remove(songs + "gone.wav");
     EXPECT_EQ(Start().size(), 3u);
     EXPECT_EQ(cachedPaths(),

@@ -37,6 +37,9 @@ void LibraryLoadFixture::SetUp()
     StoreFixture::SetUp();
     ASSERT_TRUE(EngineInitManual(44100));
     state.Seams.ActivityText = new LabelLine(&activity);
+    driveTables.Fstab = drives / "fstab";
+    driveTables.Mounts = drives / "mounts";
+    UseDriveTables(driveTables);
     CreateDatabase(state);
 }
 
@@ -45,5 +48,6 @@ void LibraryLoadFixture::TearDown()
     // A load's cache write is done before the test's folders go.
     FinishProbeCacheWrites();
     StoreFixture::TearDown();
+    UseDriveTables(std::nullopt);
     BASS_Free();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/SongRecord.h"
+#include "store/DriveAway.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/SecondConnection.h"
 #include "tests/support/TempFolder.h"
@@ -35,4 +36,8 @@ protected:
     void TearDown() override;
 
     QLabel activity;
+    // The load's fstab and mounts: empty unless a test writes them, and no
+    // removable drives' folders, whatever this machine mounts.
+    TempFolder drives;
+    DriveTables driveTables;
 };
