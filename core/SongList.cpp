@@ -89,7 +89,6 @@ void SongList::DeleteCurrent()
 void SongList::Clear()
 {
     items_.clear();
-    items_.shrink_to_fit();  // a whole library's worth of room
     current_ = -1;
 }
 

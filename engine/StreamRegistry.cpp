@@ -20,12 +20,7 @@ uint32_t StreamRegistry::Add(Stream&& stream)
 
 bool StreamRegistry::Remove(uint32_t handle)
 {
-    if (streams_.erase(handle) == 0)
-        return false;
-    // The buckets of a large library go too once its last stream has.
-    if (streams_.empty())
-        streams_.rehash(0);
-    return true;
+    return streams_.erase(handle) > 0;
 }
 
 Stream* StreamRegistry::Find(uint32_t handle)

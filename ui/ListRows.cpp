@@ -159,7 +159,7 @@ void RaiseLikes(GlobalState& state, SongList& list, int32_t amount, SongListView
         // negative one, which would send a favourite song to the end.
         song->Likes = song->Likes > INT32_MAX - amount ? INT32_MAX : song->Likes + amount;
         StoreLikes(state, *song);
-        view.Rows().SetRowText(row, SongRowText(*song, row, state.ExtendedView == 1, true));
+        view.Rows().SetRowTextUtf8(row, SongRowUtf8(*song, row, state.ExtendedView == 1, true));
     }
     list.Select(remembered);
 }

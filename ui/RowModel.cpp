@@ -124,12 +124,17 @@ void RowModel::InsertRowUtf8(int position, std::string_view rowText)
 
 void RowModel::SetRowText(int row, const QString& rowText)
 {
+    const QByteArray utf8 = rowText.toUtf8();
+    SetRowTextUtf8(row, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+void RowModel::SetRowTextUtf8(int row, std::string_view rowText)
+{
     if (row < 0 || row >= RowCount())
         return;
     Row& written = rows_[static_cast<std::size_t>(row)];
     const uint16_t colored = written.ColoredColumns;
-    const QByteArray utf8 = rowText.toUtf8();
-    written = Row(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    written = Row(rowText);
     written.ColoredColumns = colored;
     if (row < announced_ && columnCount() > 0)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));

@@ -43,6 +43,7 @@ public:
     void InsertRowUtf8(int position, std::string_view rowText);
     // Rewrites an existing row's texts; its place and cell colours stay.
     void SetRowText(int row, const QString& rowText);
+    void SetRowTextUtf8(int row, std::string_view rowText);
     QString RowText(int row) const;
     QString CellText(int row, int column) const;
     // A view's rows are removed through SongListView::RemoveRow, which keeps

@@ -400,6 +400,17 @@ TEST_F(PlayerOnTheBus, CommandsWaitingInTheQueueRunOneAfterTheOther)
     EXPECT_EQ(state.PlayerState, Paused);
 }
 
+// Whether the program started in a process of its own takes the player's
+// name on the bus within 30 seconds.
+bool NameAppears(QDBusConnection& bus)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!bus.interface()->isServiceRegistered(BusName).value() && clock.elapsed() < 30000)
+        QThread::msleep(50);
+    return bus.interface()->isServiceRegistered(BusName).value();
+}
+
 // The real program in a process of its own: the name appears, a refused
 // command shows its box, Quit ends it with exit code 0.
 TEST(TornaluxOnTheBus, RefusesWithTheButtonsBoxAndQuitsWithExitCodeZero)
@@ -411,11 +422,8 @@ TEST(TornaluxOnTheBus, RefusesWithTheButtonsBoxAndQuitsWithExitCodeZero)
     ASSERT_TRUE(StartProgram(program, runtime, data));
 
     QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(NameAppears(bus));
     QElapsedTimer clock;
-    clock.start();
-    while (!bus.interface()->isServiceRegistered(BusName).value() && clock.elapsed() < 30000)
-        QThread::msleep(50);
-    ASSERT_TRUE(bus.interface()->isServiceRegistered(BusName).value());
 
     auto call = [&bus](const char* interface, const char* method) {
         QDBusMessage reply =
@@ -450,11 +458,8 @@ TEST(TornaluxOnTheBus, ASignalEndsItWhileACommandsBoxIsOpen)
     QProcess program;
     ASSERT_TRUE(StartProgram(program, runtime, data, Boxes::Shown));
     QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(NameAppears(bus));
     QElapsedTimer clock;
-    clock.start();
-    while (!bus.interface()->isServiceRegistered(BusName).value() && clock.elapsed() < 30000)
-        QThread::msleep(50);
-    ASSERT_TRUE(bus.interface()->isServiceRegistered(BusName).value());
     // "No Song in List!": the handler waits on its box.
     bus.call(QDBusMessage::createMethodCall(BusName, ObjectPath, PlayerInterface, "PlayPause"),
              QDBus::Block, 10000);
@@ -479,11 +484,8 @@ TEST(TornaluxOnTheBus, ASecondInstanceTakesTheNameWhenTheFirstEnds)
     ASSERT_TRUE(StartProgram(first, runtime, data));
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusConnectionInterface* names = bus.interface();
+    ASSERT_TRUE(NameAppears(bus));
     QElapsedTimer clock;
-    clock.start();
-    while (!names->isServiceRegistered(BusName).value() && clock.elapsed() < 30000)
-        QThread::msleep(50);
-    ASSERT_TRUE(names->isServiceRegistered(BusName).value());
 
     WindowState state;
     state.SetStartValues();
