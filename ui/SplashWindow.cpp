@@ -1,5 +1,6 @@
 #include "ui/SplashWindow.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -9,23 +10,51 @@
 #include "ui/Pictures.h"
 
 namespace {
-constexpr QSize SplashSize(400, 200);
+constexpr QSize ClientSize(400, 200);
+
+// A tool-window caption: the title in a small bold face on the desktop's
+// colours for an active title bar.
+QLabel* MakeCaption(const QString& title, QWidget* parent)
+{
+    auto* caption = new QLabel(title, parent);
+    caption->setObjectName("SplashCaption");
+    QFont font = caption->font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+    caption->setFont(font);
+    QPalette colours = caption->palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::WindowText,
+                     colours.color(QPalette::Active, QPalette::HighlightedText));
+    caption->setPalette(colours);
+    caption->setAutoFillBackground(true);
+    caption->setIndent(6);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    caption->setGeometry(0, 0, ClientSize.width(), QFontMetrics(font).height() + 6);
+    return caption;
 }
+}  // namespace
 
 SplashWindow::SplashWindow(const QString& title)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setWindowTitle(title);
     setWindowIcon(ProgramIcon());
-    setFixedSize(SplashSize);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, SplashSize,
-                                        screen->availableGeometry()));
+    QLabel* caption = MakeCaption(title, this);
 
-    auto* picture = new QLabel(this);
+    auto* client = new QWidget(this);
+    client->setGeometry(0, caption->height(), ClientSize.width(), ClientSize.height());
+    auto* picture = new QLabel(client);
     picture->setObjectName("SplashImage");
     picture->setProperty("GadgetNumber", SplashImageId);
     picture->setAccessibleName("splash picture");
-    picture->setGeometry(0, 0, SplashSize.width(), SplashSize.height());
+    picture->setGeometry(0, 0, ClientSize.width(), ClientSize.height());
     picture->setPixmap(LoadPicture("splash.png"));
+
+    const QSize size(ClientSize.width(), caption->height() + ClientSize.height());
+    setFixedSize(size);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size,
+                                        screen->availableGeometry()));
 }

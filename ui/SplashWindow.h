@@ -1,5 +1,9 @@
-// The splash window: 400 x 200, centred, a small tool-window caption with the
-// title, showing the splash picture.
+// The splash window: a 400 x 200 picture under a small caption with the
+// title, centred on the screen, with no buttons and no system menu.
+//
+// Window managers draw what they like on a framed window (openbox gives any
+// titled window a close button and a window menu), so the window asks for no
+// frame at all and draws its own caption strip above the picture.
 #pragma once
 
 #include <QWidget>

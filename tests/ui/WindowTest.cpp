@@ -846,19 +846,30 @@ TEST(PicturesTest, EveryPictureIsBuiltInAtItsSize)
         EXPECT_TRUE(iconSizes.contains(QSize(size, size))) << size;
 }
 
-TEST(SplashWindowTest, ShowsThePictureInAFixedToolWindow)
+// Openbox gives every window it frames with a title a close button and a
+// window menu, so the splash asks for no frame and carries its own caption.
+TEST(SplashWindowTest, ShowsThePictureUnderItsOwnCaptionWithoutAFrame)
 {
     SplashWindow splash("Tornalux  - 1.0 X86");
-    EXPECT_EQ(splash.size(), QSize(400, 200));
+    EXPECT_TRUE((splash.windowFlags() & Qt::WindowType_Mask) == Qt::SplashScreen);
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(splash.minimumSize(), splash.maximumSize());
-    EXPECT_TRUE((splash.windowFlags() & Qt::WindowType_Mask) == Qt::Tool);
-    EXPECT_FALSE(splash.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(splash.windowTitle(), "Tornalux  - 1.0 X86");
+
+    auto* caption = splash.findChild<QLabel*>("SplashCaption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "Tornalux  - 1.0 X86");
+    EXPECT_EQ(caption->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(caption->width(), 400);
+    EXPECT_GT(caption->height(), 0);
+
     auto* picture = splash.findChild<QLabel*>("SplashImage");
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->property("GadgetNumber").toInt(), 29);
     EXPECT_EQ(picture->geometry(), QRect(0, 0, 400, 200));
+    EXPECT_EQ(picture->mapTo(&splash, QPoint(0, 0)), QPoint(0, caption->height()));
     EXPECT_EQ(picture->pixmap().size(), QSize(400, 200));
+    EXPECT_EQ(splash.size(), QSize(400, caption->height() + 200));
 }
 
 }  // namespace
