@@ -10,7 +10,8 @@ bool IsValidUtf8(std::string_view bytes);
 
 // One ID3v1 field of `width` bytes, read up to its first zero byte, as UTF-8:
 // taken as it is when it already is valid UTF-8, otherwise read as ISO-8859-1
-// (the encoding ID3v1 defines).
+// (the encoding ID3v1 defines). A field filled to its end that is UTF-8 but
+// for a last character cut in two is read as UTF-8 without that character.
 std::string TagFieldText(const char* field, std::size_t width);
 
 // The same text without a copy when the field is UTF-8 already, as most

@@ -41,4 +41,29 @@ TEST(TagText, ReadsUtf8AsItIsAndOtherBytesAsLatin1)
     EXPECT_FALSE(IsValidUtf8("\xF5\x80\x80\x80"));
 }
 
+// A UTF-8 text written into a 30-byte field by a tagger that cut bytes, not
+// characters: the half character at the end goes, the rest stays UTF-8.
+TEST(TagText, AFullFieldWithItsLastCharacterCutStaysUtf8)
+{
+    struct Case {
+        std::string Field;  // always the whole 30 bytes of the field
+        std::string Text;
+    };
+    const std::string a27(27, 'a'), a28(28, 'a'), a29(29, 'a');
+    for (const Case& c : {
+             Case{a27 + "\xC3\xA9" + "\xC3", a27 + "\xC3\xA9"},  // é, then half of another
+             Case{a28 + "\xE3\x81", a28},                        // two of three bytes
+             Case{a27 + "\xF0\x9F\x8E", a27},                    // three of four bytes
+             // plain ASCII and one high byte: an ISO-8859-1 letter, kept
+             Case{a29 + "\xE9", a29 + "\xC3\xA9"},
+         }) {
+        ASSERT_EQ(c.Field.size(), 30u);
+        EXPECT_EQ(TagFieldText(c.Field.data(), 30), c.Text);
+    }
+    // Ended by a zero before the field's end: nothing was cut, so the bytes
+    // that are not UTF-8 make it ISO-8859-1.
+    const std::string ended = std::string(20, 'a') + "\xC3\xA9\xC3" + std::string(7, '\0');
+    EXPECT_EQ(TagFieldText(ended.data(), 30), std::string(20, 'a') + "\xC3\x83\xC2\xA9\xC3\x83");
+}
+
 }  // namespace
