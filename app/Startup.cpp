@@ -17,6 +17,7 @@
 #include <chrono>
 
 #include "app/DialogsUntilTermination.h"
+#include "app/DialogsWithTickAtRest.h"
 #include "app/Dispatcher.h"
 #include "app/HeadlessDialogs.h"
 #include "app/SingleInstance.h"
@@ -106,7 +107,8 @@ int RunTornalux()
     std::unique_ptr<Dialogs> dialogs = MakeHeadlessDialogsIfAsked();
     if (!dialogs)
         dialogs = std::make_unique<QtDialogs>();
-    DialogsUntilTermination shownDialogs(*dialogs, state.Queue);
+    DialogsWithTickAtRest quietDialogs(*dialogs, state.Tick);
+    DialogsUntilTermination shownDialogs(quietDialogs, state.Queue);
     state.Dialogs = &shownDialogs;
 
     // A polite kill (logout, Ctrl+C, a closed terminal) asks to close like the
