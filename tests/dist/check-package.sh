@@ -30,7 +30,10 @@ id=org.kelbrandt.tornalux
 expected=(usr/bin/tornalux
   "usr/share/applications/$id.desktop"
   "usr/share/metainfo/$id.metainfo.xml"
-  "usr/share/icons/hicolor/scalable/apps/$id.svg")
+  "usr/share/icons/hicolor/scalable/apps/$id.svg"
+  usr/share/doc/tornalux/copyright
+  usr/share/doc/tornalux/changelog.gz
+  usr/share/man/man1/tornalux.1.gz)
 sizes=(16 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do
   expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
@@ -41,6 +44,20 @@ wanted=$(printf '%s\n' "${expected[@]}" | sort)
 
 file -b "$root/usr/bin/tornalux" | grep -q 'ELF.*executable.*stripped' || fail "binary: $(file -b "$root/usr/bin/tornalux")"
 [ -x "$root/usr/bin/tornalux" ] || fail "binary not executable"
+# Hardened as Debian's own packages are, without the compiler's notes.
+sections=$(LC_ALL=C readelf -S -W "$root/usr/bin/tornalux")
+[[ $sections != *" .comment "* ]] || fail "the binary keeps its .comment section"
+dynamic=$(LC_ALL=C readelf -d "$root/usr/bin/tornalux")
+[[ $dynamic == *BIND_NOW* && $dynamic == *PIE* ]] || fail "not a PIE bound at start:"$'\n'"$dynamic"
+LC_ALL=C readelf -l "$root/usr/bin/tornalux" | grep -q GNU_RELRO || fail "no read-only relocations"
+# The program names the version the package has.
+said=$("$root/usr/bin/tornalux" --version)
+[ "$said" = "tornalux $(dpkg-deb -f "$deb" Version)" ] || fail "--version says: $said"
+# Compressed without a name or a time, so the same sources give the same package.
+for gz in usr/share/doc/tornalux/changelog.gz usr/share/man/man1/tornalux.1.gz; do
+  header=$(file -b "$root/$gz")
+  [[ $header != *was* && $header != *"last modified"* ]] || fail "$gz: $header"
+done
 # FFmpeg and the hundred libraries it brings are not mapped at start-up.
 needed=$(LC_ALL=C readelf -d "$root/usr/bin/tornalux" | grep NEEDED || true)
 [[ $needed != *libav* && $needed != *libswresample* ]] || fail "the binary links FFmpeg:"$'\n'"$needed"
