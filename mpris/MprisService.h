@@ -11,9 +11,9 @@
 // only queues, so nothing is re-entered. Properties are read from the global
 // state when asked; changes of status, song, volume and the Can* properties
 // are announced from the tick, by comparing with what was announced last, so
-// at most once per tick and only when something changed. Without a session bus the program
-// runs as before. A second Tornalux on the same bus waits for the name
-// and takes it when the first ends.
+// at most once per tick and only when something changed. Without a session
+// bus the program runs as before. A second Tornalux on the same bus waits
+// for the name and takes it when the first ends.
 #pragma once
 
 #include <QElapsedTimer>

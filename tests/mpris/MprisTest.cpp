@@ -1,7 +1,7 @@
 // The media player on the session bus, against a private bus
 // (dbus-run-session): the real window with the engine over its manual
 // output, a second bus connection in the role of the desktop, and the real
-// program in a process of its own for Quit and the refusal boxes.
+// program in a process of its own for Quit and for boxes that never open.
 #include <gtest/gtest.h>
 
 #include <QApplication>
