@@ -4,12 +4,26 @@
 #include <QEventLoop>
 
 #include "core/GadgetNumbers.h"
+#include "playback/PlayerCommands.h"
 #include "playback/TimerTick.h"
 #include "store/DatabaseSlot.h"
 #include "ui/GadgetCommands.h"
 #include "ui/HandleDrop.h"
 #include "ui/MenuCommands.h"
+#include "ui/SongListView.h"
 #include "ui/WindowState.h"
+
+namespace {
+
+// The row a desktop's Play starts: read from the view itself, as a button's
+// SelectedRow would box "List empty" over an empty playlist.
+int32_t SelectedPlaylistRow(const WindowState& state)
+{
+    const SongListView* view = state.Gadgets.PlaylistView;
+    return view != nullptr ? view->SelectedRowIndex() : -1;
+}
+
+}  // namespace
 
 void DispatchEvent(WindowState& state, const Event& event)
 {
@@ -29,6 +43,10 @@ void DispatchEvent(WindowState& state, const Event& event)
         break;
     case GadgetEvent:
         HandleGadgetEvent(state, event);
+        break;
+    case PlayerCommandEventKind:
+        RunPlayerCommand(state, static_cast<PlayerCommand>(event.Source),
+                         SelectedPlaylistRow(state));
         break;
     default:
         break;

@@ -5,7 +5,8 @@ struct Event;
 struct WindowState;
 
 // Every event goes to the timer tick, then to the drop handler, then by kind
-// to the close handling, the menu commands or the gadget commands.
+// to the close handling, the menu commands, the gadget commands or the
+// desktop's player commands.
 void DispatchEvent(WindowState& state, const Event& event);
 
 // Waits for events and dispatches them until PlayerState is 5 or a

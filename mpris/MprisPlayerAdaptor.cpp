@@ -37,6 +37,16 @@ bool MprisPlayerAdaptor::canGoNext() const
     return service_->CanGoNext();
 }
 
+bool MprisPlayerAdaptor::canPlay() const
+{
+    return service_->CanPlay();
+}
+
+bool MprisPlayerAdaptor::canPause() const
+{
+    return service_->CanPause();
+}
+
 bool MprisPlayerAdaptor::canSeek() const
 {
     return service_->CanSeek();

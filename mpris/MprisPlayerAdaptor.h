@@ -20,8 +20,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(double MaximumRate READ rate)
     Q_PROPERTY(bool CanGoNext READ canGoNext)
     Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
-    Q_PROPERTY(bool CanPlay READ canControl)
-    Q_PROPERTY(bool CanPause READ canControl)
+    Q_PROPERTY(bool CanPlay READ canPlay)
+    Q_PROPERTY(bool CanPause READ canPause)
     Q_PROPERTY(bool CanSeek READ canSeek)
     Q_PROPERTY(bool CanControl READ canControl)
 
@@ -39,9 +39,11 @@ public:
     bool canGoNext() const;
     // The playlist goes one way only.
     bool canGoPrevious() const { return false; }
-    // Play and pause are always offered: a refusal is the button's box.
-    bool canControl() const { return true; }
+    bool canPlay() const;
+    bool canPause() const;
     bool canSeek() const;
+    // The player always takes commands; the other Can* say which act now.
+    bool canControl() const { return true; }
 
 public slots:
     void Next();

@@ -116,6 +116,16 @@ qlonglong MprisService::Position() const
     return 0;
 }
 
+bool MprisService::CanPlay() const
+{
+    return ::CanPlay(state_);
+}
+
+bool MprisService::CanPause() const
+{
+    return ::CanPause(state_);
+}
+
 bool MprisService::CanSeek() const
 {
     // The position bar seeks only while a song plays.
@@ -200,6 +210,8 @@ MprisService::Snapshot MprisService::Take() const
     now.Volume = state_.Volume;
     if (const SongRecord* song = PlayingSong())
         now.TrackId = TrackId(*song);
+    now.CanPlay = CanPlay();
+    now.CanPause = CanPause();
     now.CanSeek = CanSeek();
     now.CanGoNext = CanGoNext();
     now.Position = Position();
@@ -220,6 +232,10 @@ void MprisService::AfterTick()
         changed.insert("Metadata", Metadata());
     if (now.Volume != announced_.Volume)
         changed.insert("Volume", Volume());
+    if (now.CanPlay != announced_.CanPlay)
+        changed.insert("CanPlay", now.CanPlay);
+    if (now.CanPause != announced_.CanPause)
+        changed.insert("CanPause", now.CanPause);
     if (now.CanSeek != announced_.CanSeek)
         changed.insert("CanSeek", now.CanSeek);
     if (now.CanGoNext != announced_.CanGoNext)

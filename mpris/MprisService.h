@@ -2,16 +2,18 @@
 // org.mpris.MediaPlayer2.tornalux, for the desktop's media widget, its
 // media keys and tools such as playerctl.
 //
-// Commands from the bus never act themselves: each posts the event of the
-// button or bar that does the same thing onto the program's queue, and the
-// main loop hands it to the same handler, with the same refusals and message
-// boxes. A call that arrives while a handler runs (a message box is open)
+// Commands from the bus never act themselves: each posts an event onto the
+// program's queue, a player command (playback/PlayerCommands.h) or the event
+// of the bar that does the same thing (volume, seek), and the main loop
+// carries it out. A command that cannot act does nothing and shows no box:
+// the desktop is told beforehand through CanPlay, CanPause, CanSeek and
+// CanGoNext. A call that arrives while a handler runs (a message box is open)
 // only queues, so nothing is re-entered. Properties are read from the global
-// state when asked; changes of status, song and volume are announced from
-// the tick, by comparing with what was announced last, so at most once per
-// tick and only when something changed. Without a session bus the program
-// runs as before. A second Tornalux on the same bus waits for the name
-// and takes it when the first ends.
+// state when asked; changes of status, song, volume and the Can* properties
+// are announced from the tick, by comparing with what was announced last, so
+// at most once per tick and only when something changed. Without a session
+// bus the program runs as before. A second Tornalux on the same bus waits
+// for the name and takes it when the first ends.
 #pragma once
 
 #include <QElapsedTimer>
@@ -49,6 +51,8 @@ public:
     QVariantMap Metadata() const;
     double Volume() const;
     qlonglong Position() const;  // microseconds, as the window shows it
+    bool CanPlay() const;
+    bool CanPause() const;
     bool CanSeek() const;
     bool CanGoNext() const;
 
@@ -67,6 +71,8 @@ private:
         QString Status;
         int Volume = 0;
         QString TrackId;
+        bool CanPlay = false;
+        bool CanPause = false;
         bool CanSeek = false;
         bool CanGoNext = false;
         qlonglong Position = 0;

@@ -1,48 +1,100 @@
 #include "playback/PlayerCommands.h"
 
 #include "core/Event.h"
-#include "core/GadgetNumbers.h"
 #include "core/GlobalState.h"
+#include "playback/NextSong.h"
+#include "playback/PlaybackControl.h"
 
 namespace {
 
-Event ButtonEvent(int number)
+// The playing or paused song: the Playlist's current element while
+// PlayingIndex names one.
+SongRecord* SongInPlay(GlobalState& state)
 {
-    Event event;
-    event.Kind = GadgetEvent;
-    event.Source = number;
-    return event;
+    if (state.PlayingIndex == -1)
+        return nullptr;
+    return state.Playlist.Current();
+}
+
+void Pause(GlobalState& state)
+{
+    if (!CanPause(state))
+        return;
+    // As PauseButton: the state says paused even when the stream had ended.
+    state.PlayerState = Paused;
+    PauseOrResume(state, *SongInPlay(state));
+}
+
+void Play(GlobalState& state, int32_t selectedRow)
+{
+    if (!CanPlay(state) || CanPause(state))
+        return;
+    if (SongRecord* paused = state.PlayerState == Paused ? SongInPlay(state) : nullptr) {
+        PauseOrResume(state, *paused);
+        if (state.PlayerState == Playing)
+            return;
+        // It had ended before the pause: nothing to go on with.
+        StopSong(state, *paused);
+    }
+    const bool rowExists = selectedRow >= 0 && selectedRow < state.Playlist.Size();
+    StartPlaylistSong(state, rowExists ? selectedRow : 0);
+}
+
+void Stop(GlobalState& state)
+{
+    if (state.PlayingIndex == -1)
+        return;
+    if (SongRecord* playing = state.Playlist.Select(state.PlayingIndex)) {
+        StopSong(state, *playing);
+        state.PlayerState = Stopped;
+    }
 }
 
 }  // namespace
 
-std::optional<Event> PlayerCommandEvent(const GlobalState& state, PlayerCommand command)
+Event PlayerCommandEvent(PlayerCommand command)
 {
-    const bool playing = state.PlayerState == Playing;
-    const bool paused = state.PlayerState == Paused;
-    switch (command) {
-    case PlayerCommand::Play:
-        // PlayButton while playing would stop the song.
-        if (playing)
-            return std::nullopt;
-        return ButtonEvent(paused ? PauseButtonId : PlayButtonId);
-    case PlayerCommand::Pause:
-        // PauseButton while paused would go on.
-        if (paused)
-            return std::nullopt;
-        return ButtonEvent(PauseButtonId);
-    case PlayerCommand::PlayPause:
-        return ButtonEvent(playing || paused ? PauseButtonId : PlayButtonId);
-    case PlayerCommand::Stop:
-        return ButtonEvent(StopButtonId);
-    case PlayerCommand::Next:
-        return ButtonEvent(NextSongCommandId);
-    }
-    return std::nullopt;
+    Event event;
+    event.Kind = PlayerCommandEventKind;
+    event.Source = static_cast<int>(command);
+    return event;
 }
 
 void PostPlayerCommand(GlobalState& state, PlayerCommand command)
 {
-    if (auto event = PlayerCommandEvent(state, command))
-        state.Queue.Post(*event);
+    state.Queue.Post(PlayerCommandEvent(command));
+}
+
+bool CanPlay(const GlobalState& state)
+{
+    return state.Playlist.Size() > 0;
+}
+
+bool CanPause(const GlobalState& state)
+{
+    return state.PlayerState == Playing && state.PlayingIndex != -1 && state.Playlist.Index() != -1;
+}
+
+void RunPlayerCommand(GlobalState& state, PlayerCommand command, int32_t selectedRow)
+{
+    switch (command) {
+    case PlayerCommand::Play:
+        Play(state, selectedRow);
+        break;
+    case PlayerCommand::Pause:
+        Pause(state);
+        break;
+    case PlayerCommand::PlayPause:
+        if (CanPause(state))
+            Pause(state);
+        else
+            Play(state, selectedRow);
+        break;
+    case PlayerCommand::Stop:
+        Stop(state);
+        break;
+    case PlayerCommand::Next:
+        SkipToNextSong(state);
+        break;
+    }
 }

@@ -1,7 +1,7 @@
 // The media player on the session bus, against a private bus
 // (dbus-run-session): the real window with the engine over its manual
 // output, a second bus connection in the role of the desktop, and the real
-// program in a process of its own for Quit and the refusal boxes.
+// program in a process of its own for Quit and for boxes that never open.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,8 +17,10 @@
 #include <QScrollBar>
 #include <QThread>
 
-#include <csignal>
+#include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <functional>
 #include <memory>
 
 #include "app/Dispatcher.h"
@@ -202,7 +204,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PlayerOnTheBus, NamesItselfAndRefusesAsTheButtonsDo)
+TEST_F(PlayerOnTheBus, NamesItself)
 {
     EXPECT_TRUE(desktop->interface()->isServiceRegistered(BusName).value());
     EXPECT_EQ(Get(RootInterface, "Identity").toString(), "Tornalux");
@@ -210,45 +212,202 @@ TEST_F(PlayerOnTheBus, NamesItselfAndRefusesAsTheButtonsDo)
     EXPECT_TRUE(Get(RootInterface, "CanQuit").toBool());
     EXPECT_TRUE(Get(RootInterface, "CanRaise").toBool());
     EXPECT_EQ(Player("PlaybackStatus").toString(), "Stopped");
+    EXPECT_TRUE(Player("CanControl").toBool());
     EXPECT_FALSE(Player("CanGoPrevious").toBool());
-    EXPECT_FALSE(Player("CanGoNext").toBool());
     EXPECT_TRUE(Metadata().isEmpty());
     EXPECT_DOUBLE_EQ(Player("Volume").toDouble(), 0.5);
+}
 
-    // Each command on an empty playlist: exactly the box its button shows.
-    struct Case {
+// Every method in every state: it acts or does nothing, never with a box,
+// and the Can* properties afterwards say what the next call could do.
+TEST_F(PlayerOnTheBus, NoMethodShowsABoxAndTheCanPropertiesFollowTheState)
+{
+    enum Setting { EmptyPlaylist, NoRowSelected, SongPlaying, SongPaused };
+    struct Method {
+        const char* name;
+        std::function<void()> call;
+    };
+    auto trackId = [this] {
+        const QVariant id = Metadata().value("mpris:trackid");
+        return id.isValid() ? id.value<QDBusObjectPath>()
+                            : QDBusObjectPath("/org/mpris/MediaPlayer2/TrackList/NoTrack");
+    };
+    const std::vector<Method> methods = {
+        {"Play", [this] { Call(PlayerInterface, "Play"); }},
+        {"PlayPause", [this] { Call(PlayerInterface, "PlayPause"); }},
+        {"Next", [this] { Call(PlayerInterface, "Next"); }},
+        {"Stop", [this] { Call(PlayerInterface, "Stop"); }},
+        {"Pause", [this] { Call(PlayerInterface, "Pause"); }},
+        {"Seek", [this] { Call(PlayerInterface, "Seek", {qlonglong(1000000)}); }},
+        {"SetPosition",
+         [this, trackId] {
+             Call(PlayerInterface, "SetPosition",
+                  {QVariant::fromValue(trackId()), qlonglong(2000000)});
+         }},
+        {"Volume",
+         [this] {
+             Call(PropertiesInterface, "Set",
+                  {QString(PlayerInterface), QString("Volume"),
+                   QVariant::fromValue(QDBusVariant(0.3))});
+         }},
+    };
+    struct Row {
+        Setting setting;
         const char* method;
+        const char* status;  // afterwards
+        int playing;         // PlayingIndex afterwards
+    };
+    const Row rows[] = {
+        {EmptyPlaylist, "Play", "Stopped", -1},
+        {EmptyPlaylist, "PlayPause", "Stopped", -1},
+        {EmptyPlaylist, "Next", "Stopped", -1},
+        {EmptyPlaylist, "Stop", "Stopped", -1},
+        {EmptyPlaylist, "Pause", "Stopped", -1},
+        {EmptyPlaylist, "Seek", "Stopped", -1},
+        {EmptyPlaylist, "SetPosition", "Stopped", -1},
+        {EmptyPlaylist, "Volume", "Stopped", -1},
+        {NoRowSelected, "Play", "Playing", 0},  // the first song
+        {NoRowSelected, "PlayPause", "Playing", 0},
+        {NoRowSelected, "Next", "Stopped", -1},
+        {NoRowSelected, "Stop", "Stopped", -1},
+        {NoRowSelected, "Pause", "Stopped", -1},
+        {NoRowSelected, "Seek", "Stopped", -1},
+        {NoRowSelected, "SetPosition", "Stopped", -1},
+        {NoRowSelected, "Volume", "Stopped", -1},
+        {SongPlaying, "Play", "Playing", 0},
+        {SongPlaying, "PlayPause", "Paused", 0},
+        {SongPlaying, "Next", "Playing", 1},
+        {SongPlaying, "Stop", "Stopped", -1},
+        {SongPlaying, "Pause", "Paused", 0},
+        {SongPlaying, "Seek", "Playing", 0},
+        {SongPlaying, "SetPosition", "Playing", 0},
+        {SongPlaying, "Volume", "Playing", 0},
+        {SongPaused, "Play", "Playing", 0},
+        {SongPaused, "PlayPause", "Playing", 0},
+        {SongPaused, "Next", "Playing", 1},
+        {SongPaused, "Stop", "Stopped", -1},
+        {SongPaused, "Pause", "Paused", 0},
+        {SongPaused, "Seek", "Paused", 0},
+        {SongPaused, "SetPosition", "Paused", 0},
+        {SongPaused, "Volume", "Paused", 0},
+    };
+    SongListView* playlist = state.Gadgets.PlaylistView;
+    // Each setting from whatever the row before left, through the buttons.
+    auto reach = [&](Setting setting) {
+        if (setting == EmptyPlaylist)
+            return;
+        if (state.Playlist.Size() == 0)
+            FillPlaylist();
+        if (state.PlayingIndex != -1)
+            Button(StopButtonId);
+        playlist->clearSelection();
+        if (setting == NoRowSelected)
+            return;
+        playlist->SelectRow(0);
+        Button(PlayButtonId);
+        if (setting == SongPaused)
+            Button(PauseButtonId);
+        Play(0.5);
+        ASSERT_EQ(Player("PlaybackStatus").toString(),
+                  setting == SongPaused ? "Paused" : "Playing");
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.setting) + " " + row.method);
+        reach(row.setting);
+        if (row.setting == EmptyPlaylist) {
+            EXPECT_FALSE(Player("CanPlay").toBool());
+            EXPECT_FALSE(Player("CanPause").toBool());
+        }
+        dialogs.Messages.clear();
+        const auto method = std::find_if(methods.begin(), methods.end(), [&](const Method& m) {
+            return row.method == std::string(m.name);
+        });
+        ASSERT_NE(method, methods.end());
+        method->call();
+        Play(0.1);
+        EXPECT_TRUE(dialogs.Messages.empty()) << dialogs.Texts().join("|").toStdString();
+        EXPECT_EQ(Player("PlaybackStatus").toString(), row.status);
+        EXPECT_EQ(state.PlayingIndex, row.playing);
+        const QVariantMap metadata = Metadata();
+        if (row.playing == -1)
+            EXPECT_TRUE(metadata.isEmpty());
+        else
+            EXPECT_EQ(metadata.value("xesam:title").toString(),
+                      QString("Song %1").arg(row.playing + 1));
+        const bool playing = row.status == QLatin1String("Playing");
+        EXPECT_EQ(Player("CanPlay").toBool(), row.setting != EmptyPlaylist);
+        EXPECT_EQ(Player("CanPause").toBool(), playing);
+        EXPECT_EQ(Player("CanSeek").toBool(), playing);
+        EXPECT_EQ(Player("CanGoNext").toBool(), row.playing == 0 || row.playing == 1);
+        if (row.method == std::string("Volume"))
+            EXPECT_EQ(state.Volume, 30);
+    }
+}
+
+// The window's own buttons keep their refusals, box for box.
+TEST_F(PlayerOnTheBus, TheButtonsStillRefuseWithTheirBoxes)
+{
+    struct Case {
+        bool withSongs;
         int button;
+        const char* text;
     };
     const Case cases[] = {
-        {"PlayPause", PlayButtonId},
-        {"Play", PlayButtonId},
-        {"Pause", PauseButtonId},
-        {"Stop", StopButtonId},
+        {false, PlayButtonId, "No Song in List! pleas add a Song to Playlist."},
+        {false, PauseButtonId, "No Song in List"},
+        {false, StopButtonId, "No Song in List"},
+        {true, PlayButtonId, "No Song Selected."},
+        {true, PauseButtonId, "No Song is Playing"},
+        {true, StopButtonId, "No Song is Playing"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.method);
+        SCOPED_TRACE(c.text);
+        if (c.withSongs && state.Playlist.Size() == 0) {
+            FillPlaylist();
+            state.Gadgets.PlaylistView->clearSelection();
+        }
         dialogs.Messages.clear();
         Button(c.button);
-        const QStringList byButton = dialogs.Texts();
-        ASSERT_EQ(byButton.size(), 1);
-        dialogs.Messages.clear();
-        Call(PlayerInterface, c.method);
-        EXPECT_EQ(dialogs.Texts(), byButton);
-        EXPECT_EQ(dialogs.Messages.back().Title, ProductTitle);
+        ASSERT_EQ(dialogs.Messages.size(), 1u);
+        EXPECT_EQ(dialogs.Messages[0].Text, c.text);
+        EXPECT_EQ(dialogs.Messages[0].Title, ProductTitle);
     }
-    EXPECT_EQ(state.PlayerState, NoSongLoaded);
-    dialogs.Messages.clear();
-    Call(PlayerInterface, "Next");  // no button of its own: nothing to refuse with
-    Call(PlayerInterface, "Previous");
-    EXPECT_TRUE(dialogs.Messages.empty());
+}
 
-    // With songs but no row selected, as PlayButton says.
+// Announced when they change and only then: not with every tick.
+TEST_F(PlayerOnTheBus, TheCanPropertiesAreAnnouncedOnceWhenTheyChange)
+{
+    auto announced = [this](const char* property) {
+        std::vector<bool> values;
+        for (const QVariantMap& change : recorder.Changes)
+            if (change.contains(property))
+                values.push_back(change.value(property).toBool());
+        return values;
+    };
     FillPlaylist();
-    dialogs.Messages.clear();
+    state.Gadgets.PlaylistView->clearSelection();
+    Play(0.2);
+    ASSERT_TRUE(ServeUntil([&] { return !announced("CanPlay").empty(); }));
+    EXPECT_EQ(announced("CanPlay"), std::vector<bool>{true});
+    EXPECT_TRUE(announced("CanPause").empty());
+
+    recorder.Changes.clear();
     Call(PlayerInterface, "PlayPause");
-    EXPECT_EQ(dialogs.Texts(), QStringList{"No Song Selected."});
-    EXPECT_EQ(state.PlayerState, NoSongLoaded);
+    Play(1.0);
+    ASSERT_TRUE(ServeUntil([&] { return !announced("CanPause").empty(); }));
+    Play(1.0);
+    EXPECT_EQ(announced("CanPause"), std::vector<bool>{true});
+    EXPECT_EQ(announced("CanSeek"), std::vector<bool>{true});
+    EXPECT_EQ(announced("CanGoNext"), std::vector<bool>{true});
+    EXPECT_TRUE(announced("CanPlay").empty());
+
+    recorder.Changes.clear();
+    Call(PlayerInterface, "Pause");
+    Play(0.5);
+    ASSERT_TRUE(ServeUntil([&] { return !announced("CanPause").empty(); }));
+    EXPECT_EQ(announced("CanPause"), std::vector<bool>{false});
+    EXPECT_EQ(announced("CanSeek"), std::vector<bool>{false});
+    EXPECT_TRUE(announced("CanGoNext").empty());  // a paused song still has one after it
 }
 
 TEST_F(PlayerOnTheBus, PlaysPausesSkipsSeeksAndStopsThroughTheHandlers)
@@ -411,9 +570,10 @@ bool NameAppears(QDBusConnection& bus)
     return bus.interface()->isServiceRegistered(BusName).value();
 }
 
-// The real program in a process of its own: the name appears, a refused
-// command shows its box, Quit ends it with exit code 0.
-TEST(TornaluxOnTheBus, RefusesWithTheButtonsBoxAndQuitsWithExitCodeZero)
+// The real program in a process of its own: the name appears, no command on
+// the empty playlist shows a box (they are printed here) or answers with an
+// error, and Quit ends it with exit code 0.
+TEST(TornaluxOnTheBus, AnswersEveryCommandWithoutABoxAndQuitsWithExitCodeZero)
 {
     ASSERT_FALSE(qgetenv("TORNALUX_BINARY").isEmpty());
     TempFolder runtime;
@@ -423,55 +583,32 @@ TEST(TornaluxOnTheBus, RefusesWithTheButtonsBoxAndQuitsWithExitCodeZero)
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(NameAppears(bus));
-    QElapsedTimer clock;
 
-    auto call = [&bus](const char* interface, const char* method) {
-        QDBusMessage reply =
-            bus.call(QDBusMessage::createMethodCall(BusName, ObjectPath, interface, method),
-                     QDBus::Block, 10000);
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << method;
+    auto call = [&bus](const char* interface, const char* method, const QVariantList& arguments) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(BusName, ObjectPath, interface, method);
+        message.setArguments(arguments);
+        const QDBusMessage reply = bus.call(message, QDBus::Block, 10000);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+            << method << ": " << reply.errorMessage().toStdString();
+        return reply;
     };
-    call(PlayerInterface, "PlayPause");
-    const QByteArray expected =
-        QByteArray(ProductTitle) + "|No Song in List! pleas add a Song to Playlist.\n";
-    QByteArray output;
-    clock.restart();
-    while (!output.contains(expected) && clock.elapsed() < 15000) {
-        program.waitForReadyRead(100);
-        output += program.readAllStandardOutput();
-    }
-    EXPECT_EQ(output, expected);
+    for (const char* method : {"Play", "PlayPause", "Pause", "Stop", "Next", "Previous"})
+        call(PlayerInterface, method, {});
+    call(PlayerInterface, "Seek", {qlonglong(1000000)});
+    const QDBusMessage canPlay =
+        call(PropertiesInterface, "Get", {QString(PlayerInterface), QString("CanPlay")});
+    ASSERT_FALSE(canPlay.arguments().isEmpty());
+    EXPECT_FALSE(canPlay.arguments().first().value<QDBusVariant>().variant().toBool());
 
-    call(RootInterface, "Quit");
+    // Quit's event comes after every command's, so the program has handled
+    // them all when it ends.
+    call(RootInterface, "Quit", {});
     ASSERT_TRUE(program.waitForFinished(15000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardOutput(), QByteArray());
     EXPECT_FALSE(bus.interface()->isServiceRegistered(BusName).value());
-}
-
-// A refused command's box, shown for real and answered by nobody, does not
-// hold the program up when it is told to end: exit code 0 within a second.
-TEST(TornaluxOnTheBus, ASignalEndsItWhileACommandsBoxIsOpen)
-{
-    ASSERT_FALSE(qgetenv("TORNALUX_BINARY").isEmpty());
-    TempFolder runtime, data;
-    QProcess program;
-    ASSERT_TRUE(StartProgram(program, runtime, data, Boxes::Shown));
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    ASSERT_TRUE(NameAppears(bus));
-    QElapsedTimer clock;
-    // "No Song in List!": the handler waits on its box.
-    bus.call(QDBusMessage::createMethodCall(BusName, ObjectPath, PlayerInterface, "PlayPause"),
-             QDBus::Block, 10000);
-    QThread::msleep(500);
-    ASSERT_EQ(program.state(), QProcess::Running);
-
-    clock.restart();
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(15000));
-    EXPECT_LT(clock.elapsed(), 1000);
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
 }
 
 // Two instances of other runtime folders on one bus: the second's service

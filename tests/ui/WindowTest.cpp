@@ -594,18 +594,18 @@ TEST_F(WindowTest, TickTimerPostsTimer123)
     EXPECT_EQ(tick->Source, 123);
 }
 
-TEST_F(WindowTest, MediaKeysPostThePlayerButtonsEventsWhileTheWindowIsActive)
+TEST_F(WindowTest, MediaKeysPostThePlayerCommandsWhileTheWindowIsActive)
 {
     struct Case {
         int key;
-        int button;
+        PlayerCommand command;
     };
     const Case cases[] = {
-        {Qt::Key_MediaPlay, PlayButtonId},  // the usual single play key toggles
-        {Qt::Key_MediaTogglePlayPause, PlayButtonId},
-        {Qt::Key_MediaPause, PauseButtonId},
-        {Qt::Key_MediaStop, StopButtonId},
-        {Qt::Key_MediaNext, NextSongCommandId},
+        {Qt::Key_MediaPlay, PlayerCommand::PlayPause},  // the usual single play key toggles
+        {Qt::Key_MediaTogglePlayPause, PlayerCommand::PlayPause},
+        {Qt::Key_MediaPause, PlayerCommand::Pause},
+        {Qt::Key_MediaStop, PlayerCommand::Stop},
+        {Qt::Key_MediaNext, PlayerCommand::Next},
     };
     state.Gadgets.LibraryView->setFocus();
     for (const Case& c : cases) {
@@ -616,16 +616,9 @@ TEST_F(WindowTest, MediaKeysPostThePlayerButtonsEventsWhileTheWindowIsActive)
         QApplication::sendEvent(state.Gadgets.LibraryView, &held);
         const std::vector<Event> events = TakeAll();
         ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0].Kind, GadgetEvent);
-        EXPECT_EQ(events[0].Source, c.button);
+        EXPECT_EQ(events[0].Kind, PlayerCommandEventKind);
+        EXPECT_EQ(static_cast<PlayerCommand>(events[0].Source), c.command);
     }
-    // While playing, the toggle pauses.
-    state.PlayerState = Playing;
-    QKeyEvent toggle(QEvent::KeyPress, Qt::Key_MediaTogglePlayPause, Qt::NoModifier);
-    QApplication::sendEvent(state.Gadgets.PlayButton, &toggle);
-    std::vector<Event> events = TakeAll();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].Source, PauseButtonId);
 
     QWidget other;
     other.show();
