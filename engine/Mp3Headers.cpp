@@ -143,28 +143,30 @@ public:
 
     void Add(const Mp3Frame& frame)
     {
-        sumBps_ += frame.BitrateBps;
+        sumBytes_ += frame.FrameBytes;
         ++count_;
         varies_ = varies_ || frame.BitrateBps != first_.BitrateBps;
     }
-    // The first chain found in `data`, which starts `size` bytes before the
-    // end of the audio or of what the caller read.
+    // Every frame of the first chain found in `data`, which starts `size`
+    // bytes before the end of the audio or of what the caller read: frames
+    // one after another weigh each frame alike, as the length does.
     void AddChainIn(const unsigned char* data, size_t size)
     {
-        for (size_t at = 0; at + 4 <= size; ++at) {
-            Mp3Frame frame;
-            if (data[at] == 0xFF && StartsMp3Chain(data + at, size - at, first_, frame)) {
-                Add(frame);
-                return;
-            }
+        size_t at = 0;
+        Mp3Frame frame;
+        while (at + 4 <= size && !(data[at] == 0xFF && StartsMp3Chain(data + at, size - at, first_, frame)))
+            ++at;
+        while (at + 4 <= size && ParseMp3Frame(data + at, frame) && SameMp3Stream(frame, first_)) {
+            Add(frame);
+            at += frame.FrameBytes;
         }
     }
     bool Varies() const { return varies_; }
-    double MeanBps() const { return double(sumBps_) / double(count_); }
+    double MeanFrameBytes() const { return double(sumBytes_) / double(count_); }
 
 private:
     Mp3Frame first_;
-    uint64_t sumBps_ = 0;
+    uint64_t sumBytes_ = 0;
     uint64_t count_ = 0;
     bool varies_ = false;
 };
@@ -206,9 +208,8 @@ uint64_t UncountedSamples(SongBytes& bytes, const Audio& audio)
     }
     if (!sample.Varies())
         return audio.Bytes() * 8 * audio.First.SampleRate / audio.First.BitrateBps;
-    const double bytesPerFrame =
-        sample.MeanBps() * audio.First.SamplesPerFrame / 8 / audio.First.SampleRate;
-    return FramesFrom(bytes, audio, audio.Begin, bytesPerFrame) * audio.First.SamplesPerFrame;
+    return FramesFrom(bytes, audio, audio.Begin, sample.MeanFrameBytes()) *
+           audio.First.SamplesPerFrame;
 }
 
 // Whether frames of the first one's stream follow it, one after another,
