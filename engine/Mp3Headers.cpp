@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/ByteOrder.h"
 #include "engine/HeadTailFile.h"
@@ -154,8 +155,10 @@ public:
     {
         size_t at = 0;
         Mp3Frame frame;
-        while (at + 4 <= size && !(data[at] == 0xFF && StartsMp3Chain(data + at, size - at, first_, frame)))
-            ++at;
+        while (at + 4 <= size && !StartsMp3Chain(data + at, size - at, first_, frame)) {
+            const void* sync = std::memchr(data + at + 1, 0xFF, size - at - 1);
+            at = sync ? size_t(static_cast<const unsigned char*>(sync) - data) : size;
+        }
         while (at + 4 <= size && ParseMp3Frame(data + at, frame) && SameMp3Stream(frame, first_)) {
             Add(frame);
             at += frame.FrameBytes;
@@ -197,9 +200,11 @@ uint64_t UncountedSamples(SongBytes& bytes, const Audio& audio)
     const uint64_t tailStart =
         bytes.Size() > HeadTailFile::TailBytes ? bytes.Size() - HeadTailFile::TailBytes : 0;
     for (int i = 1; i <= MiddlePlaces + 1 && headEnd < audio.End; ++i) {
-        const uint64_t start = i <= MiddlePlaces
-                                   ? audio.Begin + audio.Bytes() * i / (MiddlePlaces + 1)
-                                   : std::max(tailStart, headEnd);
+        // A place in the middle is one page of the file, not parts of two.
+        const uint64_t start =
+            i <= MiddlePlaces
+                ? (audio.Begin + audio.Bytes() * i / (MiddlePlaces + 1)) / PlaceBytes * PlaceBytes
+                : std::max(tailStart, headEnd);
         if (i <= MiddlePlaces && (start < headEnd || start + PlaceBytes > tailStart))
             continue;  // a short file: the head and tail see it all
         const size_t size = static_cast<size_t>(std::min<uint64_t>(PlaceBytes, audio.End - start));
