@@ -48,6 +48,14 @@ bool ParseMp3Frame(const unsigned char* h, Mp3Frame& frame)
     return true;
 }
 
+uint32_t SmallestMp3FrameBytes(const Mp3Frame& stream)
+{
+    const uint32_t lowestBps = stream.Version != 1 && stream.Layer != 1 ? 8000 : 32000;
+    if (stream.Layer == 1)
+        return 12 * lowestBps / stream.SampleRate * 4;
+    return stream.SamplesPerFrame / 8 * lowestBps / stream.SampleRate;
+}
+
 bool SameMp3Stream(const Mp3Frame& a, const Mp3Frame& b)
 {
     return a.Version == b.Version && a.Layer == b.Layer && a.SampleRate == b.SampleRate;

@@ -22,6 +22,10 @@ bool ParseMp3Frame(const unsigned char* header, Mp3Frame& frame);
 // bitrate and the padding may change from frame to frame.
 bool SameMp3Stream(const Mp3Frame& a, const Mp3Frame& b);
 
+// The bytes of the smallest frame `stream` can have: at its lowest bitrate,
+// without padding.
+uint32_t SmallestMp3FrameBytes(const Mp3Frame& stream);
+
 // Frame headers in a row before a run of frames is believed.
 constexpr int Mp3ChainLength = 3;
 

@@ -107,6 +107,19 @@ uint64_t FramesFrom(SongBytes& bytes, const Audio& audio, uint64_t begin, double
     return CountMp3Frames(bytes, begin, audio.End, audio.First);
 }
 
+// Samples of a file whose frame count header claims more than it holds:
+// what is there after the header's own frame.
+uint64_t CutShortSamples(SongBytes& bytes, const Audio& audio, const FrameCountHeader& header,
+                         double bytesPerFrame)
+{
+    const uint32_t spf = audio.First.SamplesPerFrame;
+    const uint64_t frames =
+        FramesFrom(bytes, audio, audio.Begin + audio.First.FrameBytes, bytesPerFrame);
+    const uint64_t skipped =
+        header.Delay + (header.Delay + header.Padding > 0 ? DecoderDelay : 0);
+    return frames * spf > skipped ? frames * spf - skipped : 0;
+}
+
 // Samples of a stream with a frame count header. The claim stands when the
 // file holds about the bytes it covers; within half a second either way
 // leaves the length within what anyone hears.
@@ -116,18 +129,17 @@ uint64_t HeaderSamples(SongBytes& bytes, const Audio& audio, const FrameCountHea
     const uint64_t claimed = header.Frames * spf;
     const uint32_t trim = header.Delay + header.Padding;
     const uint64_t whole = trim < claimed ? claimed - trim : claimed;
-    // VBRI files keep their own claim: their byte counts are not checked.
-    if (header.Bytes == 0)
-        return whole;
+    if (header.Bytes == 0) {
+        // No byte count (VBRI, some Xing writers): only a claim that not
+        // even the smallest frames would fit in is plainly wrong.
+        if (header.Frames * SmallestMp3FrameBytes(audio.First) <= audio.Bytes())
+            return whole;
+        return CutShortSamples(bytes, audio, header, audio.First.FrameBytes);
+    }
     const double bytesPerFrame = double(header.Bytes) / double(header.Frames + 1);
     const double slack = bytesPerFrame * audio.First.SampleRate / spf / 2;
-    if (double(header.Bytes) > double(audio.Bytes()) + slack) {
-        // Cut short: what is there after the header's own frame.
-        const uint64_t frames =
-            FramesFrom(bytes, audio, audio.Begin + audio.First.FrameBytes, bytesPerFrame);
-        const uint64_t skipped = header.Delay + (trim > 0 ? DecoderDelay : 0);
-        return frames * spf > skipped ? frames * spf - skipped : 0;
-    }
+    if (double(header.Bytes) > double(audio.Bytes()) + slack)
+        return CutShortSamples(bytes, audio, header, bytesPerFrame);
     if (double(audio.Bytes()) > double(header.Bytes) + slack) {
         // More audio after what the header covers (another file joined on):
         // the decoder plays through it, its own header frame and all.

@@ -53,6 +53,19 @@ uint32_t FirstFrameBytes(const std::string& audio)
     return frame.FrameBytes;
 }
 
+// The same audio with its Xing header's byte count taken out; the frame
+// keeps its size.
+std::string WithoutByteCount(std::string audio)
+{
+    const size_t xing = audio.find("Xing");
+    EXPECT_LT(xing, 64u);
+    EXPECT_EQ(audio[xing + 7], '\x0F');  // frames, bytes, table of contents, quality
+    audio[xing + 7] = '\x0D';
+    audio.erase(xing + 12, 4);
+    audio.insert(FirstFrameBytes(audio) - 4, 4, '\0');
+    return audio;
+}
+
 const Id3v1Fields Id3v1{"Title", "Artist", "Album", "1999", "Comment", 17};
 
 long PlayedFrames(const std::string& path)
@@ -88,6 +101,8 @@ TEST(Mp3LengthTest, LengthIsWhatTheDecoderPlays)
         {"constant bitrate joined to a variable one, no Xing frames", plain.Audio + withoutXing,
          0},
         {"Xing file cut to a tenth", vbrFile.substr(0, vbrFile.size() / 10), 0},
+        {"Xing file without a byte count, cut to a tenth",
+         vbr.Tag + WithoutByteCount(vbr.Audio).substr(0, vbr.Audio.size() / 10), 0},
         {"Info file cut in half", cbr.Tag + cbr.Audio.substr(0, cbr.Audio.size() / 2), 0},
         // The decoder plays the second file's Info frame as a frame of its own,
         // and gives back a little of the first one's padding.
