@@ -1,0 +1,93 @@
+// One pass over the audio with a 64 KB window that moves forward: a frame
+// header costs a look into memory, never a read of its own.
+#include "engine/Mp3FrameCount.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr size_t BlockBytes = 64 << 10;
+// Enough for a chain of the longest frames (MPEG-2 layer II at 160 kbit/s
+// and 8 kHz: 2,881 bytes) and the header after it.
+constexpr size_t ChainBytes = Mp3ChainLength * 2881 + 4;
+
+// A forward window over [.., end) of the file.
+class Window {
+public:
+    Window(SongBytes& bytes, uint64_t end) : bytes_(bytes), end_(end), block_(BlockBytes) {}
+
+    // The bytes from `offset` on: at least `want` of them, or all up to the
+    // end; nullptr when the file cannot be read there.
+    const unsigned char* At(uint64_t offset, size_t want, size_t& got)
+    {
+        const uint64_t left = end_ - offset;
+        if (offset < start_ || offset + std::min<uint64_t>(want, left) > start_ + size_) {
+            size_ = static_cast<size_t>(std::min<uint64_t>(BlockBytes, left));
+            start_ = offset;
+            if (!bytes_.ReadAt(start_, block_.data(), size_)) {
+                size_ = 0;
+                return nullptr;
+            }
+        }
+        got = static_cast<size_t>(start_ + size_ - offset);
+        return block_.data() + (offset - start_);
+    }
+
+private:
+    SongBytes& bytes_;
+    uint64_t end_;
+    std::vector<unsigned char> block_;
+    uint64_t start_ = 0;
+    size_t size_ = 0;
+};
+
+// Bytes an ID3v2 tag at `data` takes, header and footer included; 0 when
+// none starts there.
+uint64_t Id3v2TagBytes(const unsigned char* data, size_t size)
+{
+    if (size < 10 || std::memcmp(data, "ID3", 3) != 0 ||
+        ((data[6] | data[7] | data[8] | data[9]) & 0x80))
+        return 0;
+    const uint64_t body = uint64_t(data[6]) << 21 | uint64_t(data[7]) << 14 |
+                          uint64_t(data[8]) << 7 | data[9];
+    return 10 + body + ((data[5] & 0x10) ? 10 : 0);
+}
+
+}  // namespace
+
+uint64_t CountMp3Frames(SongBytes& bytes, uint64_t begin, uint64_t end, const Mp3Frame& stream)
+{
+    if (begin >= end || end > bytes.Size())
+        return 0;
+    Window window(bytes, end);
+    uint64_t frames = 0;
+    uint64_t at = begin;
+    bool inStep = false;  // the last frame ended where this one starts
+    while (at + 4 <= end) {
+        size_t got = 0;
+        const unsigned char* data = window.At(at, ChainBytes, got);
+        if (data == nullptr)
+            break;
+        Mp3Frame frame;
+        if (inStep ? ParseMp3Frame(data, frame) && SameMp3Stream(frame, stream)
+                   : StartsMp3Chain(data, got, stream, frame)) {
+            ++frames;
+            at += frame.FrameBytes;
+            inStep = true;
+            continue;
+        }
+        inStep = false;
+        if (const uint64_t tag = Id3v2TagBytes(data, got)) {
+            at += tag;
+        } else if (got >= 128 && std::memcmp(data, "TAG", 3) == 0) {
+            at += 128;
+        } else {
+            // Not a frame: on to the next byte that could start one.
+            const void* sync = std::memchr(data + 1, 0xFF, got - 1);
+            at = sync ? at + (static_cast<const unsigned char*>(sync) - data) : at + got;
+        }
+    }
+    return frames;
+}
