@@ -19,6 +19,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <cstdint>
+
 #include "playback/PlayerCommands.h"
 
 class MprisPlayerAdaptor;
@@ -67,6 +69,7 @@ private:
         QString Status;
         int Volume = 0;
         QString TrackId;
+        int32_t Length = 0;  // seconds; the tick corrects it as the song decodes
         bool CanSeek = false;
         bool CanGoNext = false;
         qlonglong Position = 0;

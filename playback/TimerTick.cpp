@@ -14,6 +14,7 @@
 #include "core/Event.h"
 #include "core/GadgetNumbers.h"
 #include "core/GlobalState.h"
+#include "core/StreamLength.h"
 #include "engine/Engine.h"
 #include "playback/NextSong.h"
 #include "playback/PlayTimeText.h"
@@ -38,6 +39,17 @@ void ShowLevel(LevelDisplay* meter, int level)
     meter->SetBarColor(LevelColor(level));
 }
 
+// A file can hold more or less sound than its headers said: the engine
+// corrects the length as the song decodes, and the record follows it, so
+// that the bar's maximum, the total time and the media player's metadata
+// go with the sound. Only in memory: the database keeps no length.
+void FollowLength(SongRecord& record)
+{
+    const int32_t length = StreamLengthSeconds(record.Stream);
+    if (length != record.LengthSeconds && BASS_ErrorGetCode() == BASS_OK)
+        record.LengthSeconds = length;
+}
+
 // The display while a song plays: position, bar, meters, name and time.
 void ShowPlayingSong(GlobalState& state, SongRecord& record)
 {
@@ -46,6 +58,7 @@ void ShowPlayingSong(GlobalState& state, SongRecord& record)
     PlayingTexts& texts = *state.PlayingTexts;
     const QWORD bytes = BASS_ChannelGetPosition(record.Stream, BASS_POS_BYTE);
     record.PositionSeconds = RoundToWholeSeconds(BASS_ChannelBytes2Seconds(record.Stream, bytes));
+    FollowLength(record);
 
     // The bar leaves an unchanged range or value alone (no repaint).
     if (PositionDisplay* bar = state.Seams.PositionBar) {
