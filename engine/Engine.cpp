@@ -570,7 +570,9 @@ BOOL EngineFollowWith(DWORD playing, DWORD next)
     // The length is still a guess until the decoder has reached the end.
     const auto leadBytes =
         static_cast<uint64_t>(FollowLeadSeconds * stream->SampleRate) * stream->BytesPerFrame();
-    if (leader->LengthBytes() - leader->PositionBytes() > leadBytes &&
+    const uint64_t position = leader->PositionBytes();
+    const uint64_t length = leader->LengthBytes();
+    if (length > position && length - position > leadBytes &&
         !leader->DecodeFinished.load(std::memory_order_acquire))
         return Fail<BOOL>(BASS_ERROR_NOTAVAIL, 0);
     auto follower = std::make_shared<Voice>(following->Path.Full(), following->SampleRate,
