@@ -119,8 +119,8 @@ uint64_t KnownLength(const EngineState& state, DWORD handle, const Stream& strea
     return voice ? voice->LengthBytes() : stream.LengthBytes;
 }
 
-// The stream keeps the length its voice found: a replay, a seek and the
-// song's information go by it.
+// The stream keeps the length its voice found: a replay, a seek and a
+// later length read go by it.
 void ReleaseVoice(EngineState& state, DWORD handle)
 {
     const auto found = std::find_if(state.sounding.begin(), state.sounding.end(),

@@ -4,8 +4,8 @@
 // Threads: the engine (caller) thread creates it, takes its level and
 // changes Paused, Volume, Pan and SeekRequest; the decoder thread owns
 // Source, fills Ring, sets Primed and corrects the length; the output
-// thread reads Ring and updates FramesPlayed, levels, Ended and Joined. Follower changes hands
-// under the output's lock only.
+// thread reads Ring and updates FramesPlayed, levels, Ended and Joined.
+// Follower changes hands under the output's lock only.
 #pragma once
 
 #include <atomic>

@@ -7,11 +7,11 @@
 // main loop hands it to the same handler, with the same refusals and message
 // boxes. A call that arrives while a handler runs (a message box is open)
 // only queues, so nothing is re-entered. Properties are read from the global
-// state when asked; changes of status, song and volume are announced from
-// the tick, by comparing with what was announced last, so at most once per
-// tick and only when something changed. Without a session bus the program
-// runs as before. A second Tornalux on the same bus waits for the name
-// and takes it when the first ends.
+// state when asked; changes of status, song (its length too) and volume
+// are announced from the tick, by comparing with what was announced last,
+// so at most once per tick and only when something changed. Without a
+// session bus the program runs as before. A second Tornalux on the same
+// bus waits for the name and takes it when the first ends.
 #pragma once
 
 #include <QElapsedTimer>
