@@ -5,8 +5,12 @@
 
 int32_t StreamLengthSeconds(HSTREAM stream)
 {
-    const QWORD bytes = BASS_ChannelGetLength(stream, BASS_POS_BYTE);
-    const double seconds = BASS_ChannelBytes2Seconds(stream, bytes);
+    return StreamLengthSeconds(stream, BASS_ChannelGetLength(stream, BASS_POS_BYTE));
+}
+
+int32_t StreamLengthSeconds(HSTREAM stream, QWORD lengthBytes)
+{
+    const double seconds = BASS_ChannelBytes2Seconds(stream, lengthBytes);
     if (!(seconds > 0))
         return 0;  // NaN too
     if (seconds >= std::numeric_limits<int32_t>::max())

@@ -8,3 +8,5 @@
 // The stream's length rounded to the nearest second; 0 when the engine
 // gives nothing usable.
 int32_t StreamLengthSeconds(HSTREAM stream);
+// The same for a length in bytes the caller has already read.
+int32_t StreamLengthSeconds(HSTREAM stream, QWORD lengthBytes);

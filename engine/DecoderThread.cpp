@@ -58,6 +58,7 @@ bool Fill(Voice& voice, int packets)
             const size_t left = (voice.Pending.size() - voice.PendingFrom) / 2;
             const size_t written = voice.Ring.Write(voice.Pending.data() + voice.PendingFrom, left);
             voice.PendingFrom += written * 2;
+            voice.NoteDecoded(written);
             worked |= written > 0;
             if (written < left)
                 break;  // ring full
@@ -65,7 +66,9 @@ bool Fill(Voice& voice, int packets)
         voice.Pending.clear();
         voice.PendingFrom = 0;
         if (!voice.Source) {
-            // Everything decoded went into the ring: the decoder is done.
+            // Everything decoded went into the ring: the decoder is done,
+            // and the song is as long as what it delivered.
+            voice.NoteDecodeEnd();
             voice.DecodeFinished.store(true, std::memory_order_release);
             break;
         }
@@ -156,6 +159,7 @@ void DecoderThread::ApplySeek(Voice& voice, int64_t bytes)
     }
     voice.Pending.clear();
     voice.PendingFrom = 0;
+    voice.RestartDecodedCount();
     if (voice.Source)
         voice.Source->Seek(static_cast<uint64_t>(bytes) / voice.BytesPerFrame);
 }

@@ -111,6 +111,16 @@ const std::shared_ptr<Voice>& SoundOf(const EngineState& state, DWORD handle)
     return none;
 }
 
+// The length as the stream knows it now: its voice's while it has one (the
+// decoder corrects it as it goes), else the one its last voice left.
+uint64_t KnownLength(const EngineState& state, DWORD handle, const Stream& stream)
+{
+    const Voice* voice = SoundOf(state, handle).get();
+    return voice ? voice->LengthBytes() : stream.LengthBytes;
+}
+
+// The stream keeps the length its voice found: a replay, a seek and a
+// later length read go by it.
 void ReleaseVoice(EngineState& state, DWORD handle)
 {
     const auto found = std::find_if(state.sounding.begin(), state.sounding.end(),
@@ -119,6 +129,8 @@ void ReleaseVoice(EngineState& state, DWORD handle)
         return;
     const std::shared_ptr<Voice> voice = std::move(found->Sound);
     state.sounding.erase(found);
+    if (Stream* stream = state.streams.Find(handle))
+        stream->LengthBytes = voice->LengthBytes();
     {
         OutputLock lock(*state.output);
         state.mixer.Remove(voice.get());
@@ -337,7 +349,7 @@ QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode)
         return 0;
     if (mode != BASS_POS_BYTE)
         return Fail<QWORD>(BASS_ERROR_ILLTYPE, 0);
-    return Succeed(stream->LengthBytes);
+    return Succeed(KnownLength(state, handle, *stream));
 }
 
 double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos)
@@ -501,8 +513,8 @@ BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode)
     // Even a refused seek: the song it would have followed may not be over.
     DropHandoverOf(state, handle);
     // Past the end, or a "negative" position that wrapped around: refused,
-    // and the song goes on where it was.
-    if (pos > stream->LengthBytes)
+    // and the song goes on where it was. The end is the one known by now.
+    if (pos > KnownLength(state, handle, *stream))
         return Fail<BOOL>(BASS_ERROR_POSITION, 0);
     pos -= pos % stream->BytesPerFrame();
     if (Voice* voice = SoundOf(state, handle).get()) {
@@ -555,10 +567,12 @@ BOOL EngineFollowWith(DWORD playing, DWORD next)
     if (!leader || leader->Paused.load(std::memory_order_acquire) ||
         leader->SeekRequest.load(std::memory_order_acquire) != NoSeek)
         return Fail<BOOL>(BASS_ERROR_NOPLAY, 0);
-    // The length is the probe's; a decoder that has reached the end knows better.
+    // The length is still a guess until the decoder has reached the end.
     const auto leadBytes =
         static_cast<uint64_t>(FollowLeadSeconds * stream->SampleRate) * stream->BytesPerFrame();
-    if (stream->LengthBytes - leader->PositionBytes() > leadBytes &&
+    const uint64_t position = leader->PositionBytes();
+    const uint64_t length = leader->LengthBytes();
+    if (length > position && length - position > leadBytes &&
         !leader->DecodeFinished.load(std::memory_order_acquire))
         return Fail<BOOL>(BASS_ERROR_NOTAVAIL, 0);
     auto follower = std::make_shared<Voice>(following->Path.Full(), following->SampleRate,

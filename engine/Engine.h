@@ -80,6 +80,10 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD le
 // ahead of time (engine/ProbeAhead.h): the same stream or the same error,
 // without reading the file again.
 HSTREAM StreamCreateProbed(const char* file, const ProbeResult& probe);
+// The probe's length until the stream plays. While it plays, never less
+// than what its decoder has delivered; once the decoder reached the end of
+// the file, exactly what it delivered. The stream keeps the last length
+// its play found.
 QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode);
 double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos);
 QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double seconds);

@@ -20,12 +20,12 @@ Voice::Voice(const std::string& path, uint32_t sourceRate, uint32_t bytesPerFram
     : Path(path),
       SourceRate(sourceRate),
       BytesPerFrame(bytesPerFrame),
-      LengthBytes(lengthBytes),
       OutputRate(outputRate),
       Ring(outputRate / 2),
       Volume(volume),
       Pan(pan),
-      BaseBytes(startBytes)
+      BaseBytes(startBytes),
+      lengthBytes_(lengthBytes)
 {
 }
 
@@ -39,7 +39,29 @@ uint64_t Voice::PositionBytes() const
     const uint64_t base = BaseBytes.load(std::memory_order_acquire);
     const uint64_t played = FramesPlayed.load(std::memory_order_acquire);
     const uint64_t sourceFrames = played * SourceRate / OutputRate;
-    return std::min(base + sourceFrames * BytesPerFrame, LengthBytes);
+    return std::min(base + sourceFrames * BytesPerFrame, LengthBytes());
+}
+
+// Counted as PositionBytes counts what went out, so that the position at
+// the end is the length.
+uint64_t Voice::DecodedEndBytes() const
+{
+    const uint64_t base = BaseBytes.load(std::memory_order_relaxed);
+    return base + framesDecoded_ * SourceRate / OutputRate * BytesPerFrame;
+}
+
+void Voice::NoteDecoded(size_t frames)
+{
+    framesDecoded_ += frames;
+    // The only writer: a plain compare, no exchange loop.
+    const uint64_t end = DecodedEndBytes();
+    if (end > lengthBytes_.load(std::memory_order_relaxed))
+        lengthBytes_.store(end, std::memory_order_release);
+}
+
+void Voice::NoteDecodeEnd()
+{
+    lengthBytes_.store(DecodedEndBytes(), std::memory_order_release);
 }
 
 uint32_t Voice::TakeLevel()

@@ -3,9 +3,9 @@
 //
 // Threads: the engine (caller) thread creates it, takes its level and
 // changes Paused, Volume, Pan and SeekRequest; the decoder thread owns
-// Source, fills Ring and sets Primed; the output thread reads Ring and
-// updates FramesPlayed, levels, Ended and Joined. Follower changes hands
-// under the output's lock only.
+// Source, fills Ring, sets Primed and corrects the length; the output
+// thread reads Ring and updates FramesPlayed, levels, Ended and Joined.
+// Follower changes hands under the output's lock only.
 #pragma once
 
 #include <atomic>
@@ -28,6 +28,16 @@ public:
 
     // Byte position in the stream's own format of what the output has sent.
     uint64_t PositionBytes() const;
+    // The stream's length: the probe's at first, never less than what the
+    // decoder has delivered, and exactly that once the decoder reached the
+    // end of the file. A file can hold more or less than its headers say.
+    uint64_t LengthBytes() const { return lengthBytes_.load(std::memory_order_acquire); }
+    // Decoder thread: `frames` more frames (at the output rate) went into the ring.
+    void NoteDecoded(size_t frames);
+    // Decoder thread: the file has no more frames; the length becomes what was delivered.
+    void NoteDecodeEnd();
+    // Decoder thread: decoding starts afresh at BaseBytes.
+    void RestartDecodedCount() { framesDecoded_ = 0; }
     // Engine thread: peak of everything sent since the last call, which
     // starts a new span (left low 16 bits, right high 16 bits); the last
     // answer again when nothing went out meanwhile.
@@ -43,7 +53,6 @@ public:
     const std::string Path;
     const uint32_t SourceRate;
     const uint32_t BytesPerFrame;
-    const uint64_t LengthBytes;
     const uint32_t OutputRate;
 
     RingBuffer Ring;
@@ -78,6 +87,11 @@ public:
     size_t PendingFrom = 0;        // first pending sample not yet written
 
 private:
+    // Where the frames delivered since BaseBytes end, in the stream's bytes.
+    uint64_t DecodedEndBytes() const;
+
+    std::atomic<uint64_t> lengthBytes_;  // written by the decoder thread only
+    uint64_t framesDecoded_ = 0;         // decoder thread only: output frames since BaseBytes
     // Packed like TakeLevel's answer, plus SentBit once frames went out;
     // raised by the output thread, emptied by the reader, so no burst
     // between two readings goes unseen.

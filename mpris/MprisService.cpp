@@ -208,8 +208,10 @@ MprisService::Snapshot MprisService::Take() const
     Snapshot now;
     now.Status = PlaybackStatus();
     now.Volume = state_.Volume;
-    if (const SongRecord* song = PlayingSong())
+    if (const SongRecord* song = PlayingSong()) {
         now.TrackId = TrackId(*song);
+        now.Length = song->LengthSeconds;
+    }
     now.CanPlay = CanPlay();
     now.CanPause = CanPause();
     now.CanSeek = CanSeek();
@@ -228,7 +230,7 @@ void MprisService::AfterTick()
     QVariantMap changed;
     if (now.Status != announced_.Status)
         changed.insert("PlaybackStatus", now.Status);
-    if (now.TrackId != announced_.TrackId)
+    if (now.TrackId != announced_.TrackId || now.Length != announced_.Length)
         changed.insert("Metadata", Metadata());
     if (now.Volume != announced_.Volume)
         changed.insert("Volume", Volume());

@@ -9,17 +9,20 @@
 // the desktop is told beforehand through CanPlay, CanPause, CanSeek and
 // CanGoNext. A call that arrives while a handler runs (a message box is open)
 // only queues, so nothing is re-entered. Properties are read from the global
-// state when asked; changes of status, song, volume and the Can* properties
-// are announced from the tick, by comparing with what was announced last, so
-// at most once per tick and only when something changed. Without a session
-// bus the program runs as before. A second Tornalux on the same bus waits
-// for the name and takes it when the first ends.
+// state when asked; changes of status, song (its length too), volume and
+// the Can* properties are announced from the tick, by comparing with what
+// was announced last, so at most once per tick and only when something
+// changed. Without a session bus the program runs as before. A second
+// Tornalux on the same bus waits for the name and takes it when the first
+// ends.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+
+#include <cstdint>
 
 #include "playback/PlayerCommands.h"
 
@@ -73,6 +76,7 @@ private:
         QString TrackId;
         bool CanPlay = false;
         bool CanPause = false;
+        int32_t Length = 0;  // seconds; the tick corrects it as the song decodes
         bool CanSeek = false;
         bool CanGoNext = false;
         qlonglong Position = 0;

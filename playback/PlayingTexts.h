@@ -19,6 +19,10 @@ struct PlayingTexts {
     int32_t position = 0;
     int32_t length = 0;
     QString playTime = PlayTimeText(0, 0);
+    // The playing stream's length as the engine gave it last: its whole
+    // seconds are worked out again only when that answer changes.
+    uint32_t lengthStream = 0;
+    uint64_t lengthBytes = 0;
 
     const QString& Activity(std::string_view name)
     {
@@ -37,5 +41,14 @@ struct PlayingTexts {
             playTime = PlayTimeText(position, length);
         }
         return playTime;
+    }
+    // Whether `bytes` is news for `stream`; remembered for the next call.
+    bool LengthChanged(uint32_t stream, uint64_t bytes)
+    {
+        if (stream == lengthStream && bytes == lengthBytes)
+            return false;
+        lengthStream = stream;
+        lengthBytes = bytes;
+        return true;
     }
 };

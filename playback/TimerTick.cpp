@@ -14,6 +14,7 @@
 #include "core/Event.h"
 #include "core/GadgetNumbers.h"
 #include "core/GlobalState.h"
+#include "core/StreamLength.h"
 #include "engine/Engine.h"
 #include "playback/NextSong.h"
 #include "playback/PlayTimeText.h"
@@ -38,6 +39,21 @@ void ShowLevel(LevelDisplay* meter, int level)
     meter->SetBarColor(LevelColor(level));
 }
 
+// A file can hold more or less sound than its headers said: the engine
+// corrects the length as the song decodes, and the record follows it, so
+// that the bar's maximum, the total time and the media player's metadata
+// go with the sound. Only in memory: the database keeps no length. One
+// engine call a tick while the length stays as it is.
+void FollowLength(SongRecord& record, PlayingTexts& texts)
+{
+    const QWORD bytes = BASS_ChannelGetLength(record.Stream, BASS_POS_BYTE);
+    if (BASS_ErrorGetCode() != BASS_OK || !texts.LengthChanged(record.Stream, bytes))
+        return;
+    const int32_t length = StreamLengthSeconds(record.Stream, bytes);
+    if (BASS_ErrorGetCode() == BASS_OK)
+        record.LengthSeconds = length;
+}
+
 // The display while a song plays: position, bar, meters, name and time.
 void ShowPlayingSong(GlobalState& state, SongRecord& record)
 {
@@ -46,6 +62,7 @@ void ShowPlayingSong(GlobalState& state, SongRecord& record)
     PlayingTexts& texts = *state.PlayingTexts;
     const QWORD bytes = BASS_ChannelGetPosition(record.Stream, BASS_POS_BYTE);
     record.PositionSeconds = RoundToWholeSeconds(BASS_ChannelBytes2Seconds(record.Stream, bytes));
+    FollowLength(record, texts);
 
     // The bar leaves an unchanged range or value alone (no repaint).
     if (PositionDisplay* bar = state.Seams.PositionBar) {

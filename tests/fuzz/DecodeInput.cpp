@@ -16,7 +16,8 @@ std::string Play(HSTREAM stream, uint8_t seekAt)
 {
     if (!BASS_ChannelPlay(stream, 1))
         return {};
-    const QWORD length = BASS_ChannelGetLength(stream, BASS_POS_BYTE);
+    // What the probe claimed; the length follows the decoder from here on.
+    const QWORD claimed = BASS_ChannelGetLength(stream, BASS_POS_BYTE);
     QWORD previous = 0;
     bool sought = seekAt == 0;
     for (uint64_t sent = 0; sent < uint64_t{MaxDecodeSeconds} * OutputRate; sent += BlockFrames) {
@@ -24,14 +25,14 @@ std::string Play(HSTREAM stream, uint8_t seekAt)
             break;
         EngineRenderManual(BlockFrames);
         const QWORD position = BASS_ChannelGetPosition(stream, BASS_POS_BYTE);
-        if (position > length)
+        if (position > BASS_ChannelGetLength(stream, BASS_POS_BYTE))
             return "the position passed the length";
         if (position < previous)
             return "the position went backwards";
         previous = position;
         if (!sought) {
             // Anywhere in the song, or a little past its end.
-            BASS_ChannelSetPosition(stream, length / 240 * seekAt, BASS_POS_BYTE);
+            BASS_ChannelSetPosition(stream, claimed / 240 * seekAt, BASS_POS_BYTE);
             previous = 0;
             sought = true;
         }

@@ -27,6 +27,7 @@
 #include "core/ProductNames.h"
 #include "engine/Engine.h"
 #include "engine/ManualOutput.h"
+#include "engine/Probe.h"
 #include "mpris/MprisService.h"
 #include "store/LoadLibrary.h"
 #include "store/MusicTable.h"
@@ -201,6 +202,32 @@ protected:
     std::unique_ptr<QDBusConnection> desktop;
     ChangeRecorder recorder;
 };
+
+// A song longer than its headers said: the length in the metadata grows
+// as the tick finds it, and each change of it is announced.
+TEST_F(PlayerOnTheBus, TheMetadataLengthFollowsTheSound)
+{
+    FillPlaylist();
+    SongRecord& song = *state.Playlist.At(0);
+    ProbeResult probe = ProbeFile(song.FullPath());
+    probe.LengthFrames = probe.SampleRate;  // one second of four
+    song.Stream = StreamCreateProbed(song.FullPath().c_str(), probe);
+    song.LengthSeconds = 1;
+    state.Gadgets.PlaylistView->SelectRow(0);
+    Call(PlayerInterface, "PlayPause");
+    Play(0.2);
+    EXPECT_EQ(Metadata().value("mpris:length").toLongLong(), 1000000);
+
+    recorder.Changes.clear();
+    Play(2.0);
+    ASSERT_TRUE(ServeUntil([this] { return !recorder.Changes.empty(); }));
+    EXPECT_EQ(state.PlayingIndex, 0);
+    const qlonglong length = Metadata().value("mpris:length").toLongLong();
+    EXPECT_GE(length, 2000000);
+    EXPECT_EQ(length, qlonglong(song.LengthSeconds) * 1000000);
+    const QVariantMap announced = qdbus_cast<QVariantMap>(recorder.Changes.back().value("Metadata"));
+    EXPECT_EQ(announced.value("mpris:length").toLongLong(), length);
+}
 
 }  // namespace
 

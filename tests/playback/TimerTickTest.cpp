@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include "engine/Probe.h"
 #include "playback/PlayTimeText.h"
 #include "playback/PlaybackControl.h"
 #include "playback/TimerTick.h"
@@ -10,7 +11,20 @@
 
 namespace {
 
-class TickDisplay : public PlayerFixture {};
+class TickDisplay : public PlayerFixture {
+protected:
+    // A playlist song of `seconds` (8 kHz mono) whose headers claimed
+    // `claimed` seconds, with the record as a load makes it from the claim.
+    SongRecord& AddMisjudgedSong(double seconds, double claimed)
+    {
+        SongRecord& song = AddSong("misjudged.wav", seconds, 8000, 1);
+        ProbeResult probe = ProbeFile(song.FullPath());
+        probe.LengthFrames = static_cast<uint64_t>(claimed * 8000);
+        song.Stream = StreamCreateProbed(song.FullPath().c_str(), probe);
+        song.LengthSeconds = static_cast<int32_t>(claimed);
+        return song;
+    }
+};
 
 const QColor Green(0, 255, 0);
 const QColor Yellow(255, 255, 0);
@@ -85,6 +99,44 @@ TEST_F(TickDisplay, PlayingShowsNameTimePositionAndLevels)
     EXPECT_GT(leftMeter->Value(), 10000);  // a mono song is a little quieter on each side
     EXPECT_EQ(leftMeter->Value(), rightMeter->Value());
     EXPECT_EQ(leftMeter->BarColor(), LevelColor(leftMeter->Value()));
+}
+
+// The decoder finds more than the headers said: the bar's maximum and the
+// total time grow ahead of the position, so the bar does not stand at its
+// end while the song plays on.
+TEST_F(TickDisplay, TheLengthGrowsWithASongLongerThanItsHeadersSaid)
+{
+    SongRecord& song = AddMisjudgedSong(4.0, 1.0);
+    StartPlaylistSong(state, 0);
+    Tick();
+    EXPECT_EQ(positionBar->maximum(), 1);
+    Render(2.5);
+    Tick();
+    EXPECT_EQ(TimeText(), QStringLiteral("PlayTime:0:0:2 | Total PlayTime:0:0:3"));
+    EXPECT_EQ(song.LengthSeconds, 3);
+    EXPECT_EQ(positionBar->maximum(), 3);
+    EXPECT_EQ(positionBar->value(), 2);
+    Render(2.0);
+    Tick();
+    EXPECT_EQ(TimeText(), QStringLiteral("PlayTime:0:0:4 | Total PlayTime:0:0:4"));
+    EXPECT_EQ(positionBar->maximum(), 4);
+    EXPECT_EQ(positionBar->value(), 4);
+}
+
+// The decoder finds less: once the song is over, it is as long as what played.
+TEST_F(TickDisplay, TheLengthShrinksToWhatPlayedOfASongShorterThanItsHeadersSaid)
+{
+    SongRecord& song = AddMisjudgedSong(1.0, 4.0);
+    StartPlaylistSong(state, 0);
+    Tick();
+    EXPECT_EQ(TimeText(), QStringLiteral("PlayTime:0:0:0 | Total PlayTime:0:0:4"));
+    Render(2.0);
+    Tick();
+    EXPECT_EQ(state.PlayerState, Playing);  // the last song: it stays shown at its end
+    EXPECT_EQ(TimeText(), QStringLiteral("PlayTime:0:0:1 | Total PlayTime:0:0:1"));
+    EXPECT_EQ(song.LengthSeconds, 1);
+    EXPECT_EQ(positionBar->maximum(), 1);
+    EXPECT_EQ(positionBar->value(), 1);
 }
 
 TEST_F(TickDisplay, PositionsRoundHalvesToEven)
