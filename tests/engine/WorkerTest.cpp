@@ -74,8 +74,9 @@ TEST(WorkerTest, HandsBackEveryPieceInTheSourcesOrder)
             EXPECT_FALSE(worker.Take().has_value()) << threads << " threads";
             // Without threads no piece is done for the taker; with them,
             // every one once it waited for them.
-            if (threads == 0 || waitForThreads)
+            if (threads == 0 || waitForThreads) {
                 EXPECT_EQ(done, threads == 0 ? 0 : squares.count) << threads << " threads";
+            }
         }
 }
 

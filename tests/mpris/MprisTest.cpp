@@ -356,18 +356,20 @@ TEST_F(PlayerOnTheBus, NoMethodShowsABoxAndTheCanPropertiesFollowTheState)
         EXPECT_EQ(Player("PlaybackStatus").toString(), row.status);
         EXPECT_EQ(state.PlayingIndex, row.playing);
         const QVariantMap metadata = Metadata();
-        if (row.playing == -1)
+        if (row.playing == -1) {
             EXPECT_TRUE(metadata.isEmpty());
-        else
+        } else {
             EXPECT_EQ(metadata.value("xesam:title").toString(),
                       QString("Song %1").arg(row.playing + 1));
+        }
         const bool playing = row.status == QLatin1String("Playing");
         EXPECT_EQ(Player("CanPlay").toBool(), row.setting != EmptyPlaylist);
         EXPECT_EQ(Player("CanPause").toBool(), playing);
         EXPECT_EQ(Player("CanSeek").toBool(), playing);
         EXPECT_EQ(Player("CanGoNext").toBool(), row.playing == 0 || row.playing == 1);
-        if (row.method == std::string("Volume"))
+        if (row.method == std::string("Volume")) {
             EXPECT_EQ(state.Volume, 30);
+        }
     }
 }
 
