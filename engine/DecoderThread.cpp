@@ -134,15 +134,22 @@ std::chrono::milliseconds DecoderThread::TopUp()
     // the output has let its device go.
     if (voices_.empty())
         return output_.LetGoOfIdleDevice();
-    bool worked = false, ready = false;
+    bool worked = false, ready = false, audible = false;
     for (const std::shared_ptr<Voice>& voice : voices_) {
         worked |= Service(*voice);
         ready |= !voice->Waiting();
+        audible |= !voice->Paused.load(std::memory_order_acquire);
     }
     if (ready)
         output_.OpenForSound();
     // More may be wanted: go round again at once.
-    return worked ? std::chrono::milliseconds::zero() : PollInterval;
+    if (worked)
+        return std::chrono::milliseconds::zero();
+    // Only paused voices, their rings full: nothing to do until the resume,
+    // which kicks this thread, and the device goes once the pause lasts.
+    if (!audible)
+        return output_.LetGoOfIdleDevice();
+    return PollInterval;
 }
 
 void DecoderThread::ApplySeek(Voice& voice, int64_t bytes)

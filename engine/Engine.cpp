@@ -139,10 +139,15 @@ void ReleaseVoice(EngineState& state, DWORD handle)
 }
 
 // The device may rest once nothing sounds, a follower that took over from
-// its ended leader included.
+// its ended leader included. A paused voice does not sound: its ring waits
+// as it is, and the resume goes on from the very frame it paused at.
 void LetGoIfSilent(EngineState& state)
 {
-    if (state.sounding.empty() && !state.handover.Joined()) {
+    const bool anyAudible =
+        std::any_of(state.sounding.begin(), state.sounding.end(), [](const auto& sounding) {
+            return !sounding.Sound->Paused.load(std::memory_order_acquire);
+        });
+    if (!anyAudible && !state.handover.Joined()) {
         state.output->SetIdle(true);
         state.decoders->Kick();  // it lets the device go when the time comes
     }
@@ -404,6 +409,9 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
     DropHandover(state);  // any other play: the prepared song will not follow
     if (const std::shared_ptr<Voice>& sounding = SoundOf(state, handle); sounding && !restart) {
         sounding->Paused.store(false, std::memory_order_release);
+        // A device let go during a long pause opens again on the decoder thread.
+        state.output->SetIdle(false);
+        state.decoders->Kick();
         return Succeed<BOOL>(1);
     }
     ReleaseVoice(state, handle);
@@ -438,6 +446,7 @@ BOOL BASS_ChannelPause(DWORD handle)
         return Fail<BOOL>(BASS_ERROR_NOPLAY, 0);
     if (sounding->Paused.exchange(true, std::memory_order_acq_rel))
         return Fail<BOOL>(BASS_ERROR_ALREADY, 0);
+    LetGoIfSilent(state);
     return Succeed<BOOL>(1);
 }
 
@@ -606,6 +615,15 @@ DWORD BASS_ChannelGetLevel(DWORD handle)
     if (voice->Paused.load(std::memory_order_acquire))
         return Fail<DWORD>(BASS_ERROR_NOPLAY, 0xFFFFFFFF);
     return Succeed(level);
+}
+
+bool EngineManualOutputIdle()
+{
+    EngineState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!Initialized(state) || !state.manual)
+        return false;
+    return static_cast<const ManualOutput&>(*state.output).Idle();
 }
 
 std::vector<int16_t> EngineRenderManual(DWORD frames)

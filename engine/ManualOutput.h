@@ -3,6 +3,7 @@
 // and levels are deterministic and nobody waits in real time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -18,6 +19,10 @@ BOOL EngineInitManual(DWORD freq);
 // Waits for the decoders as needed, so the result never depends on timing.
 std::vector<int16_t> EngineRenderManual(DWORD frames);
 
+// Whether the engine has told the manual output that nothing sounds, so a
+// real device would be let go; false without the manual output.
+bool EngineManualOutputIdle();
+
 // The output behind EngineInitManual: mixing happens on the caller's thread.
 class ManualOutput : public AudioOutput {
 public:
@@ -26,9 +31,12 @@ public:
     uint32_t LatencyMs() const override { return 0; }
     void Lock() override { mutex_.lock(); }
     void Unlock() override { mutex_.unlock(); }
-    void SetIdle(bool) override {}  // renders only when asked anyway
+    // Renders only when asked anyway; kept for the tests to see.
+    void SetIdle(bool idle) override { idle_.store(idle); }
+    bool Idle() const { return idle_.load(); }
 
 private:
     uint32_t rate_;
+    std::atomic<bool> idle_{true};
     std::mutex mutex_;
 };

@@ -114,15 +114,20 @@ TEST_F(PlaybackTest, PauseHoldsThePlaceAndResumeGoesOnFromIt)
     const HSTREAM stream = Open(Song());
     ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
     std::vector<int16_t> heard = EngineRenderManual(5000);
+    EXPECT_FALSE(EngineManualOutputIdle());
     ASSERT_TRUE(BASS_ChannelPause(stream));
     EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_PAUSED);
     EXPECT_EQ(BASS_ChannelGetLevel(stream), 0xFFFFFFFFu);
     EXPECT_FALSE(BASS_ChannelPause(stream));
+    // Nothing sounds while paused, so the device may go (a real one does
+    // after a grace time) and come back for the resume.
+    EXPECT_TRUE(EngineManualOutputIdle());
     const std::vector<int16_t> whilePaused = EngineRenderManual(3000);
     EXPECT_EQ(Peak(whilePaused, 0), 0);
     EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), 5000u * 4);
 
     ASSERT_TRUE(BASS_ChannelPlay(stream, 0));
+    EXPECT_FALSE(EngineManualOutputIdle());
     const std::vector<int16_t> after = RenderUntilEnd(stream);
     heard.insert(heard.end(), after.begin(), after.end());
     EXPECT_EQ(Slice(heard, 0, SongFrames()), pcm_);
