@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+#include "ui/LayoutScale.h"
+
 QFont FixedSizeFont(int pixels)
 {
     // A default QFont resolves nothing; setting the pixel size makes the size
@@ -11,7 +13,7 @@ QFont FixedSizeFont(int pixels)
     return font;
 }
 
-void PrepareWindowFont()
+void PrepareWindowFont(double scale)
 {
-    QFontMetrics(FixedSizeFont(WindowTextPixels)).horizontalAdvance(QStringLiteral("Volumen: 50"));
+    QFontMetrics(FixedSizeFont(Scaled(WindowTextPixels, scale))).horizontalAdvance(QStringLiteral("Volumen: 50"));
 }
