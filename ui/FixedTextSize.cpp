@@ -1,8 +1,13 @@
 #include "ui/FixedTextSize.h"
 
+#include <cmath>
+
 #include <QFontMetrics>
 
-#include "ui/LayoutScale.h"
+int WindowTextPixelsAt(double scale)
+{
+    return static_cast<int>(std::floor(WindowTextPixels * scale + 1e-9));
+}
 
 QFont FixedSizeFont(int pixels)
 {
@@ -15,5 +20,6 @@ QFont FixedSizeFont(int pixels)
 
 void PrepareWindowFont(double scale)
 {
-    QFontMetrics(FixedSizeFont(Scaled(WindowTextPixels, scale))).horizontalAdvance(QStringLiteral("Volumen: 50"));
+    QFontMetrics(FixedSizeFont(WindowTextPixelsAt(scale)))
+        .horizontalAdvance(QStringLiteral("Volumen: 50"));
 }

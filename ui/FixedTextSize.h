@@ -13,6 +13,10 @@ inline constexpr int WindowTextPixels = 11;
 // Status fields never shrink their text below this (both at a scale of 1).
 inline constexpr int SmallestStatusTextPixels = 8;
 
+// The window's text size at a layout scale, rounded down: a text that fits
+// its gadget as drawn then still fits the gadget made larger.
+int WindowTextPixelsAt(double scale);
+
 // The application's font (or whatever a parent widget gives) with only its
 // size replaced: setFont on a widget fixes the size and keeps the family.
 QFont FixedSizeFont(int pixels);

@@ -262,7 +262,7 @@ MainWindow::MainWindow(WindowState& state, const QString& title, double scale)
     // Every gadget, the menu bar and the status bar inherit this size; drop-
     // down menus and message boxes are windows of their own and keep the
     // desktop's font.
-    setFont(FixedSizeFont(Scaled(WindowTextPixels, scale_)));
+    setFont(FixedSizeFont(WindowTextPixelsAt(scale_)));
     // The whole client area is fixed; the menu bar and the status bar take
     // their height out of it.
     const QSize clientSize = Scaled(ClientSize, scale_);

@@ -41,8 +41,8 @@ QPixmap LoadPicture(const QString& name, qreal ratio, double scale)
     // Resampled once here: a painter that stretched it on every paint would
     // pick pixels rather than blend them.
     const QSizeF covered = picture.deviceIndependentSize() * scale;
-    QPixmap resized = picture.scaled((covered * ratio).toSize(), Qt::IgnoreAspectRatio,
-                                     Qt::SmoothTransformation);
+    QPixmap resized =
+        picture.scaled((covered * ratio).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     resized.setDevicePixelRatio(ratio);
     return resized;
 }
