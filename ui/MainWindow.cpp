@@ -341,8 +341,9 @@ void MainWindow::BuildGadgets()
         QString("Bass Version: %1").arg(516),
     };
     const char* roles[3] = {"volume field", "pan field", "engine version field"};
-    // The fields keep their 100 pixels; where the font's family is too wide
-    // for "Bass Version: 516", their text gets smaller rather than cut.
+    // The fields keep their 100 pixels (times the layout scale, as the font
+    // is); where the font's family is too wide for "Bass Version: 516", their
+    // text gets smaller rather than cut.
     const int fieldWidth = Scaled(StatusFieldWidth, scale_);
     // A framed label indents by half an "x" on its own; a small fixed
     // indent keeps "Bass Version: 516" whole inside its 100 pixels.
