@@ -21,24 +21,6 @@ need_pkgs xvfb xdotool x11-xserver-utils qt6ct imagemagick
 mkdir -p "$OUT" /tmp/bench
 start_work /tmp/bench text-size
 
-# A screen of its own per case, large enough for the window at 20 points,
-# that keeps its X resources while no client is connected (-noreset).
-own_display() {
-    local numberfile display="" i
-    numberfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp -noreset 3>"$numberfile" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    PIDS+=("$XVFB_PID")
-    for i in $(seq 1 200); do
-        display=$(tr -dc 0-9 < "$numberfile")
-        [ -n "$display" ] && break
-        sleep 0.05
-    done
-    rm -f "$numberfile"
-    [ -n "$display" ] || die "Xvfb did not start"
-    export DISPLAY=":$display"
-}
-
 # A few songs (short silent WAV files: the load leaves out songs it cannot
 # open), so that the list views show their rows and columns.
 rows_db() {
@@ -88,7 +70,10 @@ shoot() {
     local home=$WORK/$name pid window x y width height
     mkdir -p "$home/config/qt6ct"
     rows_db "$home/data"
-    own_display
+    # A screen large enough for the window at 20 points, that keeps its X
+    # resources while no client is connected.
+    start_display -screen 0 2560x1600x24 -noreset
+    PIDS+=("$XVFB_PID")
     [ "$dpi" = - ] || echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
     if [ "$points" != - ]; then
         printf '[Fonts]\ngeneral="DejaVu Sans,%s,-1,5,50,0,0,0,0,0"\nfixed="DejaVu Sans Mono,%s,-1,5,50,0,0,0,0,0"\n' \
