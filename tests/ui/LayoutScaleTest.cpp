@@ -139,6 +139,14 @@ TEST(LayoutScaleTest, AWindowAtTwiceTheScaleHasEverythingAtTwiceItsPlaceAndSize)
         ASSERT_EQ(large->Rows().columnCount(), small->Rows().columnCount());
         for (int i = 0; i < small->Rows().columnCount(); ++i)
             EXPECT_EQ(large->header()->sectionSize(i), 2 * small->header()->sectionSize(i)) << i;
+        // Rows and header are as tall as the text in them, which has grown
+        // with the window's font (the style's margins have not).
+        for (SongListView* view : {small, large})
+            view->Rows().InsertRow(0, "1\nTitle\nArtist\nAlbum\n3\n-\n-");
+        const int smallRow = small->visualRect(small->model()->index(0, 0)).height();
+        const int largeRow = large->visualRect(large->model()->index(0, 0)).height();
+        EXPECT_GT(largeRow, smallRow * 3 / 2);
+        EXPECT_GT(large->header()->height(), small->header()->height() * 3 / 2);
     }
 
     for (int i = 0; i < 3; ++i) {
