@@ -51,11 +51,11 @@ constexpr int SplashMilliseconds = 1000;
 // is handled. Once the splash has had time to appear, the wait calls
 // `whileShown` until it returns true: work the window's build and the
 // library load would otherwise wait for.
-void ShowSplash(const QString& title, const EventQueue& queue,
+void ShowSplash(const QString& title, double scale, const EventQueue& queue,
                 const std::function<bool()>& whileShown)
 {
     constexpr int SplashAppearsMilliseconds = 100;
-    SplashWindow splash(title);
+    SplashWindow splash(title, scale);
     splash.show();
     QElapsedTimer clock;
     clock.start();
@@ -130,12 +130,15 @@ int RunTornalux()
     auto prefetch = std::make_unique<LibraryPrefetch>(UsualDatabasePath());
 
     const QString title = QString::fromStdString(WindowTitle());
+    // The desktop's text size, read once: the splash, the font prepared
+    // during it and the window all follow the same factor.
+    const double scale = MainWindow::ScaleForDesktop();
     // Started once the splash shows, so that none of it delays the splash.
     std::optional<AudioLayerWarmUp> audioLayer;
-    ShowSplash(title, state.Queue, [&] {
+    ShowSplash(title, scale, state.Queue, [&] {
         if (!audioLayer) {
             audioLayer.emplace();
-            PrepareWindowFont();
+            PrepareWindowFont(scale);
         }
         return prefetch->RowsRead();
     });
@@ -143,7 +146,7 @@ int RunTornalux()
     if (state.Queue.TerminationRequested())
         return 0;
 
-    MainWindow window(state, title);
+    MainWindow window(state, title, scale);
     state.Gadgets.Window = &window;
 
     if (audioLayer)

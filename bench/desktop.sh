@@ -7,13 +7,15 @@
 HERE=${HERE:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)}
 . "$HERE/common.sh"
 
-# start_display: a private Xvfb on a free display; sets DISPLAY and XVFB_PID
-# (the caller stops it). Xvfb picks the display itself and claims it with its
-# lock file, so benchmarks started at the same moment never share one.
+# start_display [XVFB_ARG...]: a private Xvfb on a free display (with a
+# 1280x1024 screen unless the arguments say otherwise); sets DISPLAY and
+# XVFB_PID (the caller stops it). Xvfb picks the display itself and claims it
+# with its lock file, so benchmarks started at the same moment never share one.
 start_display() {
     local numberfile display="" i
+    [ $# -gt 0 ] || set -- -screen 0 1280x1024x24
     numberfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 "$@" -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
     XVFB_PID=$!
     for i in $(seq 1 200); do
         display=$(tr -dc 0-9 < "$numberfile")

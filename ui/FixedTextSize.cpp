@@ -1,6 +1,13 @@
 #include "ui/FixedTextSize.h"
 
+#include <cmath>
+
 #include <QFontMetrics>
+
+int WindowTextPixelsAt(double scale)
+{
+    return static_cast<int>(std::floor(WindowTextPixels * scale + 1e-9));
+}
 
 QFont FixedSizeFont(int pixels)
 {
@@ -11,7 +18,8 @@ QFont FixedSizeFont(int pixels)
     return font;
 }
 
-void PrepareWindowFont()
+void PrepareWindowFont(double scale)
 {
-    QFontMetrics(FixedSizeFont(WindowTextPixels)).horizontalAdvance(QStringLiteral("Volumen: 50"));
+    QFontMetrics(FixedSizeFont(WindowTextPixelsAt(scale)))
+        .horizontalAdvance(QStringLiteral("Volumen: 50"));
 }

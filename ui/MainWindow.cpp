@@ -21,6 +21,7 @@
 #include "ui/FixedTextSize.h"
 #include "ui/ImageButton.h"
 #include "ui/LabelLine.h"
+#include "ui/LayoutScale.h"
 #include "ui/LevelMeter.h"
 #include "ui/Pictures.h"
 #include "ui/ShortcutFilter.h"
@@ -221,10 +222,11 @@ QScrollBar* MakeScrollBar(QWidget* parent, EventQueue& queue, const char* object
 }
 
 ImageButton* MakeImageButton(QWidget* parent, EventQueue& queue, const char* objectName, int number,
-                             const QString& word, const QString& picture, const QRect& place)
+                             const QString& word, const QString& picture, const QRect& place,
+                             double scale)
 {
-    auto* button = new ImageButton(LoadPicture(picture + ".png"),
-                                   LoadPicture(picture + "-pressed.png"), parent);
+    auto* button = new ImageButton(LoadPicture(picture + ".png", 0, scale),
+                                   LoadPicture(picture + "-pressed.png", 0, scale), parent);
     Name(button, objectName, number, word);
     button->setText(word);
     button->setGeometry(place);
@@ -246,11 +248,12 @@ LevelMeter* MakeLevelMeter(QWidget* parent, const char* objectName, int number,
 
 }  // namespace
 
-MainWindow::MainWindow(WindowState& state, const QString& title)
+MainWindow::MainWindow(WindowState& state, const QString& title, double scale)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
       state_(state),
+      scale_(scale),
       tickTimer_(new TickTimer(state.Queue, this))
 {
     state_.Gadgets.Window = this;
@@ -259,14 +262,25 @@ MainWindow::MainWindow(WindowState& state, const QString& title)
     // Every gadget, the menu bar and the status bar inherit this size; drop-
     // down menus and message boxes are windows of their own and keep the
     // desktop's font.
-    setFont(FixedSizeFont(WindowTextPixels));
+    setFont(FixedSizeFont(WindowTextPixelsAt(scale_)));
     // The whole client area is fixed; the menu bar and the status bar take
     // their height out of it.
-    setFixedSize(ClientSize);
+    const QSize clientSize = Scaled(ClientSize, scale_);
+    setFixedSize(clientSize);
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, ClientSize,
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, clientSize,
                                         screen->availableGeometry()));
     setCentralWidget(new ClientArea(this));
+}
+
+double MainWindow::ScaleForDesktop()
+{
+    return DesktopLayoutScale(ClientSize);
+}
+
+QRect MainWindow::At(int x, int y, int width, int height) const
+{
+    return Scaled(QRect(x, y, width, height), scale_);
 }
 
 void MainWindow::RegisterShortcuts()
@@ -279,7 +293,8 @@ bool MainWindow::BuildListViews()
     QWidget* client = centralWidget();
     EventQueue& queue = state_.Queue;
     SongListView* library = MakeListView(client, queue, "LibraryView", LibraryViewId, "library",
-                                         QRect(60, 79, 400, 310));
+                                         At(60, 79, 400, 310));
+    library->SetLayoutScale(scale_);
     library->AddColumn("nr ", 30);
     library->AddColumn("titel", 100);
     library->AddColumn("band", 80);
@@ -290,7 +305,8 @@ bool MainWindow::BuildListViews()
     state_.Seams.LibraryView = library;
 
     SongListView* playlist = MakeListView(client, queue, "PlaylistView", PlaylistViewId, "playlist",
-                                          QRect(460, 79, 400, 310));
+                                          At(460, 79, 400, 310));
+    playlist->SetLayoutScale(scale_);
     playlist->AddColumn("titel", 100);
     playlist->AddColumn("band", 80);
     playlist->AddColumn("album", 80);
@@ -313,7 +329,7 @@ void MainWindow::BuildGadgets()
     status->setObjectName("StatusBar");
     status->setAccessibleName("status bar");
     status->setSizeGripEnabled(false);
-    status->setMinimumHeight(StatusBarMinimumHeight);
+    status->setMinimumHeight(Scaled(StatusBarMinimumHeight, scale_));
     auto* fields = new QWidget(status);
     auto* layout = new QHBoxLayout(fields);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -325,12 +341,17 @@ void MainWindow::BuildGadgets()
         QString("Bass Version: %1").arg(516),
     };
     const char* roles[3] = {"volume field", "pan field", "engine version field"};
-    // The fields keep their 100 pixels; where the font's family is too wide
-    // for "Bass Version: 516", their text gets smaller rather than cut.
+    // The fields keep their 100 pixels (times the layout scale, as the font
+    // is); where the font's family is too wide for "Bass Version: 516", their
+    // text gets smaller rather than cut.
+    const int fieldWidth = Scaled(StatusFieldWidth, scale_);
+    // A framed label indents by half an "x" on its own; a small fixed
+    // indent keeps "Bass Version: 516" whole inside its 100 pixels.
+    const int indent = Scaled(2, scale_);
     QFont fieldFont = status->font();
-    const int room = StatusFieldWidth - 2 * 1 - 2 - 2;  // frame, indent, slack
+    const int room = fieldWidth - 2 * 1 - indent - 2;  // frame, indent, slack
     while (QFontMetrics(fieldFont).horizontalAdvance(texts[2]) > room &&
-           fieldFont.pixelSize() > SmallestStatusTextPixels)
+           fieldFont.pixelSize() > Scaled(SmallestStatusTextPixels, scale_))
         fieldFont.setPixelSize(fieldFont.pixelSize() - 1);
     for (int i = 0; i < 3; ++i) {
         auto* field = new QLabel(fields);
@@ -339,11 +360,9 @@ void MainWindow::BuildGadgets()
         field->setTextFormat(Qt::PlainText);
         field->setText(texts[i]);
         field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        field->setFixedWidth(StatusFieldWidth);
+        field->setFixedWidth(fieldWidth);
         field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        // A framed label indents by half an "x" on its own; a small fixed
-        // indent keeps "Bass Version: 516" whole inside its 100 pixels.
-        field->setIndent(2);
+        field->setIndent(indent);
         field->setFont(fieldFont);
         SpeakAsTextGadget(field);
         layout->addWidget(field);
@@ -354,32 +373,32 @@ void MainWindow::BuildGadgets()
     setStatusBar(status);
 
     g.SearchButton = MakeTextButton(client, queue, "SearchButton", SearchButtonId, "search",
-                                    QRect(5, 15, 100, 25));
+                                    At(5, 15, 100, 25));
     g.SongInfoButton = MakeTextButton(client, queue, "SongInfoButton", SongInfoButtonId, "songinfo",
-                                      QRect(110, 15, 100, 25));
+                                      At(110, 15, 100, 25));
     g.VolumeLabel = MakeText(client, "VolumeLabel", VolumeLabelId, "volumen", "volumen",
-                             QRect(475, 10, 100, 35));
+                             At(475, 10, 100, 35));
     g.VolumeBar = MakeScrollBar(client, queue, "VolumeBar", VolumeBarId, "volume bar",
-                                QRect(475, 30, 100, 20), state_.Volume);
-    g.PanLabel = MakeText(client, "PanLabel", PanLabelId, "pan", "pan", QRect(355, 10, 100, 35));
-    g.PanBar = MakeScrollBar(client, queue, "PanBar", PanBarId, "pan bar", QRect(355, 30, 100, 20),
+                                At(475, 30, 100, 20), state_.Volume);
+    g.PanLabel = MakeText(client, "PanLabel", PanLabelId, "pan", "pan", At(355, 10, 100, 35));
+    g.PanBar = MakeScrollBar(client, queue, "PanBar", PanBarId, "pan bar", At(355, 30, 100, 20),
                              state_.Pan + 50);
     g.LibraryLabel = MakeText(client, "LibraryLabel", LibraryLabelId, "my lib", "my lib",
-                              QRect(200, 55, 100, 20));
+                              At(200, 55, 100, 20));
     g.PlaylistLabel = MakeText(client, "PlaylistLabel", PlaylistLabelId, "playlist", "playlist",
-                               QRect(600, 55, 100, 20));
+                               At(600, 55, 100, 20));
     g.PlayButton = MakeImageButton(client, queue, "PlayButton", PlayButtonId, "Play", "play",
-                                   QRect(320, 420, 150, 50));
+                                   At(320, 420, 150, 50), scale_);
     g.StopButton = MakeImageButton(client, queue, "StopButton", StopButtonId, "Stop", "stop",
-                                   QRect(490, 420, 150, 50));
+                                   At(490, 420, 150, 50), scale_);
     g.PauseButton = MakeImageButton(client, queue, "PauseButton", PauseButtonId, "Pause", "pause",
-                                    QRect(670, 420, 150, 50));
+                                    At(670, 420, 150, 50), scale_);
     g.RandomButton = MakeImageButton(client, queue, "RandomButton", RandomButtonId, "Random",
-                                     "random", QRect(320, 480, 80, 20));
+                                     "random", At(320, 480, 80, 20), scale_);
 
     auto* position = new QSlider(Qt::Horizontal, client);
     Name(position, "PositionBar", PositionBarId, "position bar");
-    position->setGeometry(55, 430, 250, 15);
+    position->setGeometry(At(55, 430, 250, 15));
     position->setRange(0, 100);
     position->setValue(0);
     // Only the user's moves are events (mouse, keys, wheel, dragging): the
@@ -391,25 +410,25 @@ void MainWindow::BuildGadgets()
     state_.Seams.PositionBar = new SliderPosition(position);
 
     g.ActivityText = MakeText(client, "ActivityText", ActivityTextId, QString(), "activity text",
-                              QRect(55, 390, 250, 15));
+                              At(55, 390, 250, 15));
     g.TimeText =
-        MakeText(client, "TimeText", TimeTextId, QString(), "time text", QRect(55, 410, 250, 15));
+        MakeText(client, "TimeText", TimeTextId, QString(), "time text", At(55, 410, 250, 15));
     state_.Seams.ActivityText = new LabelLine(g.ActivityText);
     state_.Seams.TimeText = new LabelLine(g.TimeText);
     g.ForwardButton = MakeTextButton(client, queue, "ForwardButton", ForwardButtonId, ">>",
-                                     QRect(85, 450, 20, 20));
+                                     At(85, 450, 20, 20));
     g.BackButton =
-        MakeTextButton(client, queue, "BackButton", BackButtonId, "<<", QRect(55, 450, 20, 20));
+        MakeTextButton(client, queue, "BackButton", BackButtonId, "<<", At(55, 450, 20, 20));
     for (int i = 0; i < 5; ++i) {
         const QByteArray name = QString("LikeButton%1").arg(i + 1).toLatin1();
         g.LikeButtons[i] =
             MakeTextButton(client, queue, name.constData(), LikeButton1Id + i,
-                           QString("+%1").arg(i + 1), QRect(55 + 20 * i, 480, 20, 20));
+                           QString("+%1").arg(i + 1), At(55 + 20 * i, 480, 20, 20));
     }
     g.LeftLevelMeter = MakeLevelMeter(client, "LeftLevelMeter", LeftLevelMeterId,
-                                      "left level meter", QRect(5, 59, 15, 320));
+                                      "left level meter", At(5, 59, 15, 320));
     g.RightLevelMeter = MakeLevelMeter(client, "RightLevelMeter", RightLevelMeterId,
-                                       "right level meter", QRect(25, 59, 15, 320));
+                                       "right level meter", At(25, 59, 15, 320));
     state_.Seams.LeftLevelMeter = g.LeftLevelMeter;
     state_.Seams.RightLevelMeter = g.RightLevelMeter;
 
@@ -420,8 +439,8 @@ void MainWindow::BuildGadgets()
     auto* logo = new QLabel(client);
     Name(logo, "LogoImage", LogoImageId, "logo");
     logo->setAttribute(Qt::WA_TransparentForMouseEvents);
-    logo->setGeometry(580, -20, 300, 100);
-    logo->setPixmap(LoadPicture("logo.png"));
+    logo->setGeometry(At(580, -20, 300, 100));
+    logo->setPixmap(LoadPicture("logo.png", 0, scale_));
     g.LogoImage = logo;
 
     SetTabOrder();

@@ -14,12 +14,11 @@ static void RegisterPictures()
     (void)registered;
 }
 
-QPixmap LoadPicture(const QString& name, qreal ratio)
+// The picture as stored: the copy at twice the size when `density` asks for
+// more pixels than the plain one has and there is such a copy.
+static QPixmap StoredPicture(const QString& name, qreal density)
 {
-    RegisterPictures();
-    if (ratio <= 0)
-        ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
-    if (ratio > 1.0) {
+    if (density > 1.0) {
         QString sharp = name;
         sharp.insert(name.lastIndexOf('.'), QStringLiteral("@2x"));
         QPixmap picture(QStringLiteral(":/pictures/") + sharp);
@@ -29,6 +28,23 @@ QPixmap LoadPicture(const QString& name, qreal ratio)
         }
     }
     return QPixmap(QStringLiteral(":/pictures/") + name);
+}
+
+QPixmap LoadPicture(const QString& name, qreal ratio, double scale)
+{
+    RegisterPictures();
+    if (ratio <= 0)
+        ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+    QPixmap picture = StoredPicture(name, ratio * scale);
+    if (scale == 1.0 || picture.isNull())
+        return picture;
+    // Resampled once here: a painter that stretched it on every paint would
+    // pick pixels rather than blend them.
+    const QSizeF covered = picture.deviceIndependentSize() * scale;
+    QPixmap resized =
+        picture.scaled((covered * ratio).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    resized.setDevicePixelRatio(ratio);
+    return resized;
 }
 
 QIcon ProgramIcon()

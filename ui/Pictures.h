@@ -10,7 +10,10 @@
 // is the copy rendered at twice the size ("splash@2x.png"), marked so that it
 // still covers the same logical pixels and stays sharp. `ratio` defaults to
 // the highest device pixel ratio of the screens.
-QPixmap LoadPicture(const QString& name, qreal ratio = 0);
+// For a window laid out larger (`scale` above 1) the picture covers `scale`
+// times its logical size, smoothly resampled from the sharper copy where
+// that has the pixels.
+QPixmap LoadPicture(const QString& name, qreal ratio = 0, double scale = 1);
 
 // The program icon in its six sizes, 16 to 256 pixels.
 QIcon ProgramIcon();

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "ui/LayoutScale.h"
 #include "ui/ListRows.h"
 #include "ui/RowModel.h"
 
@@ -142,7 +143,7 @@ void SongListView::showEvent(QShowEvent* event)
 void SongListView::AddColumn(const QString& title, int width)
 {
     model_->AddColumn(title);
-    setColumnWidth(model_->columnCount() - 1, width);
+    setColumnWidth(model_->columnCount() - 1, Scaled(width, layoutScale_));
 }
 
 void SongListView::mousePressEvent(QMouseEvent* event)

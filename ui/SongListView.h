@@ -45,9 +45,12 @@ public:
     // The first row shown in full; -1 when there is none.
     int TopVisibleRow() const;
 
-    // Adds a column at the right with its header title and width in pixels;
-    // Rows().RemoveLastColumn() takes the last one away again.
+    // Adds a column at the right with its header title and width in the
+    // layout's pixels (times the layout scale); Rows().RemoveLastColumn()
+    // takes the last one away again.
     void AddColumn(const QString& title, int width);
+    // The window's layout scale (ui/LayoutScale.h), 1 unless set.
+    void SetLayoutScale(double scale) { layoutScale_ = scale; }
 
 signals:
     // Raised for the program's events: a double-click (or Enter on the
@@ -78,6 +81,7 @@ private:
 
     RowModel* model_;
     DropKind dropKind_ = DropKind::None;
+    double layoutScale_ = 1;
     bool dragArmed_ = false;  // a left press on a row, not yet a drag
     QPoint pressPoint_;
 };

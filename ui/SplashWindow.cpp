@@ -7,14 +7,15 @@
 #include <QStyle>
 
 #include "core/GadgetNumbers.h"
+#include "ui/LayoutScale.h"
 #include "ui/Pictures.h"
 
 namespace {
-constexpr QSize ClientSize(400, 200);
+constexpr QSize SplashPictureSize(400, 200);
 
 // A tool-window caption: the title in a small bold face on the desktop's
 // colours for an active title bar.
-QLabel* MakeCaption(const QString& title, QWidget* parent)
+QLabel* MakeCaption(const QString& title, int width, QWidget* parent)
 {
     auto* caption = new QLabel(title, parent);
     caption->setObjectName("SplashCaption");
@@ -31,28 +32,31 @@ QLabel* MakeCaption(const QString& title, QWidget* parent)
     caption->setAutoFillBackground(true);
     caption->setIndent(6);
     caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    caption->setGeometry(0, 0, ClientSize.width(), QFontMetrics(font).height() + 6);
+    caption->setGeometry(0, 0, width, QFontMetrics(font).height() + 6);
     return caption;
 }
 }  // namespace
 
-SplashWindow::SplashWindow(const QString& title)
+SplashWindow::SplashWindow(const QString& title, double scale)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setWindowTitle(title);
     setWindowIcon(ProgramIcon());
-    QLabel* caption = MakeCaption(title, this);
+    // The caption is in the desktop's font already; the picture grows with
+    // the main window's layout.
+    const QSize pictureSize = Scaled(SplashPictureSize, scale);
+    QLabel* caption = MakeCaption(title, pictureSize.width(), this);
 
     auto* client = new QWidget(this);
-    client->setGeometry(0, caption->height(), ClientSize.width(), ClientSize.height());
+    client->setGeometry(0, caption->height(), pictureSize.width(), pictureSize.height());
     auto* picture = new QLabel(client);
     picture->setObjectName("SplashImage");
     picture->setProperty("GadgetNumber", SplashImageId);
     picture->setAccessibleName("splash picture");
-    picture->setGeometry(0, 0, ClientSize.width(), ClientSize.height());
-    picture->setPixmap(LoadPicture("splash.png"));
+    picture->setGeometry(0, 0, pictureSize.width(), pictureSize.height());
+    picture->setPixmap(LoadPicture("splash.png", 0, scale));
 
-    const QSize size(ClientSize.width(), caption->height() + ClientSize.height());
+    const QSize size(pictureSize.width(), caption->height() + pictureSize.height());
     setFixedSize(size);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size,

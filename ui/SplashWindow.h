@@ -11,5 +11,6 @@
 class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SplashWindow(const QString& title);
+    // `scale` is the main window's layout scale (ui/LayoutScale.h).
+    explicit SplashWindow(const QString& title, double scale = 1);
 };

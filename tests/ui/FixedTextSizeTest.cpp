@@ -1,7 +1,7 @@
-// The fixed layout stays whole whatever font size the desktop asks for: every
-// text of the main window fits its gadget, and the menu bar and status bar
-// leave the gadgets below them uncovered. Also the pictures for screens
-// scaled by 2.
+// The fixed layout stays whole whatever font size the desktop asks for, laid
+// out at the scale that size gives: every text of the main window fits its
+// gadget, and the menu bar and status bar leave the gadgets below them
+// uncovered. Also the pictures for screens scaled by 2.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "playback/PlayTimeText.h"
+#include "ui/LayoutScale.h"
 #include "ui/MainWindow.h"
 #include "ui/Pictures.h"
 #include "ui/SongListView.h"
@@ -32,7 +33,8 @@ protected:
         desktop.setPointSize(GetParam());
         QApplication::setFont(desktop);
         state.SetStartValues();
-        window = std::make_unique<MainWindow>(state, "Tornalux  - 1.0 X86");
+        window = std::make_unique<MainWindow>(state, "Tornalux  - 1.0 X86",
+                                              LayoutScale(GetParam(), LayoutDotsPerInch));
         ASSERT_TRUE(window->BuildListViews());
         window->BuildGadgets();
         window->BuildMenu();
@@ -125,7 +127,7 @@ TEST_P(DesktopFontSize, MenuBarAndStatusBarLeaveEveryGadgetInView)
     EXPECT_GE(window->statusBar()->height(), 18);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, DesktopFontSize, ::testing::Values(9, 14, 20));
+INSTANTIATE_TEST_SUITE_P(Points, DesktopFontSize, ::testing::Values(9, 10, 14, 16, 20));
 
 TEST(PicturesTest, ScaledScreensGetPicturesRenderedAtTwiceTheSize)
 {
