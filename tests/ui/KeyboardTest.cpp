@@ -1,6 +1,6 @@
 // Keys as a desktop user presses them on the built window, through Qt's own
 // key handling (QTest) and the program's dispatcher: Escape leaves the menu
-// bar before it quits, and the first arrow in a list chooses its first row.
+// bar before it quits, and the first arrow in a list selects the first row.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,37 +9,14 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include <memory>
-
-#include "app/Dispatcher.h"
+#include "tests/support/BuiltWindowTest.h"
 #include "tests/support/HeardEvents.h"
-#include "tests/support/RealWindow.h"
-#include "tests/support/RecordingDialogs.h"
-#include "tests/support/TempFolder.h"
-#include "ui/MainWindow.h"
 #include "ui/SongListView.h"
-#include "ui/WindowState.h"
 
 namespace {
 
-class KeyboardTest : public ::testing::Test {
+class KeyboardTest : public BuiltWindowTest {
 protected:
-    void SetUp() override
-    {
-        state.Dialogs = &dialogs;
-        state.SetStartValues();
-        window = OpenRealWindow(state);
-        QApplication::setActiveWindow(window.get());
-        QApplication::processEvents();
-        state.Queue.Clear();
-    }
-
-    // Lets the main loop's dispatcher take what the keys queued.
-    void Dispatch()
-    {
-        while (auto event = state.Queue.Take())
-            DispatchEvent(state, *event);
-    }
     bool Running()
     {
         Dispatch();
@@ -53,16 +30,11 @@ protected:
     // Alt pressed and let go alone, which arms the menu bar.
     static void TapAlt()
     {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::sendKeyEvent(QTest::Press, focus, Qt::Key_Alt, QString(), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), Qt::Key_Alt, QString(),
+                            Qt::AltModifier);
         QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_Alt, QString(),
                             Qt::NoModifier);
     }
-
-    ScopedDataHome dataHome;
-    RecordingDialogs dialogs;
-    WindowState state;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(KeyboardTest, EscapeLeavesAnArmedMenuBarAndQuitsOnlyFromTheWindow)

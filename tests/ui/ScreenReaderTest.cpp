@@ -12,46 +12,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
-
-#include "app/Dispatcher.h"
+#include "tests/support/BuiltWindowTest.h"
 #include "tests/support/HeardEvents.h"
-#include "tests/support/RealWindow.h"
-#include "tests/support/RecordingDialogs.h"
-#include "tests/support/TempFolder.h"
-#include "ui/MainWindow.h"
 #include "ui/SongListView.h"
-#include "ui/WindowState.h"
 
 namespace {
 
-class ScreenReaderTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        state.Dialogs = &dialogs;
-        state.SetStartValues();
-        window = OpenRealWindow(state);
-        QApplication::setActiveWindow(window.get());
-        QApplication::processEvents();
-        state.Queue.Clear();
-    }
-
-    int Dispatch()
-    {
-        int events = 0;
-        while (auto event = state.Queue.Take()) {
-            DispatchEvent(state, *event);
-            ++events;
-        }
-        return events;
-    }
-
-    ScopedDataHome dataHome;
-    RecordingDialogs dialogs;
-    WindowState state;
-    std::unique_ptr<MainWindow> window;
-};
+class ScreenReaderTest : public BuiltWindowTest {};
 
 // The number at the end of a status field ("Pan: -3").
 int ShownNumber(const QLabel* field)
