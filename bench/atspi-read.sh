@@ -3,8 +3,10 @@
 # Starts BINARY (default build/tornalux) under a private Xvfb, a private
 # session bus and the AT-SPI registry on it, waits for the main window and
 # prints, for the volume and pan bars, the level meters, the activity and
-# play time texts and both list views: role, name, value (with its range),
-# actions, text, and the column headers a list view offers.
+# play time texts, both list views and two status fields: role, name, value
+# (with its range), actions, text, and what a list view offers as column
+# headers and children. Then the reader sets the pan, steps the volume, and
+# listens to the text changes while a user starts a five-second song.
 set -euo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$HERE/desktop.sh"
@@ -56,7 +58,7 @@ from gi.repository import GLib
 
 pid = int(sys.argv[1])
 wanted = ["volume bar", "pan bar", "left level meter", "right level meter",
-          "activity text", "time text", "library", "playlist", "pan field"]
+          "activity text", "time text", "library", "playlist", "volume field", "pan field"]
 
 app = None
 for _ in range(50):
@@ -120,6 +122,13 @@ pan.currentValue = -10
 time.sleep(0.5)
 print(f"pan set to -10 by the reader: pan bar value={pan.currentValue:g}, "
       f"status field={found['pan field'].queryText().getText(0, -1)!r}")
+
+# Its Increase action steps the volume bar by one, as the arrow key does.
+volume = found["volume bar"].queryAction()
+volume.doAction([volume.getName(i) for i in range(volume.nActions)].index("Increase"))
+time.sleep(0.5)
+print(f"volume bar Increase by the reader: value={found['volume bar'].queryValue().currentValue:g}, "
+      f"status field={found['volume field'].queryText().getText(0, -1)!r}")
 
 # What a reader hears while the song starts and plays.
 start = time.monotonic()
