@@ -122,8 +122,10 @@ public:
         if (!ok || !std::isfinite(wanted))
             return;
         auto* bar = static_cast<QScrollBar*>(widget());
-        const int position = std::clamp(static_cast<int>(std::lround(wanted)) - shownOffset_,
-                                        bar->minimum(), bar->maximum());
+        // Clamped before rounding, so that no value is too large for an int.
+        const double shown = std::clamp(wanted, double(bar->minimum() + shownOffset_),
+                                        double(bar->maximum() + shownOffset_));
+        const int position = static_cast<int>(std::lround(shown)) - shownOffset_;
         // A tracking bar turns a new slider position into a SliderMove
         // action and takes it as its value, as when the thumb is dragged.
         bar->setSliderPosition(position);

@@ -203,6 +203,7 @@ QScrollBar* MakeScrollBar(QWidget* parent, EventQueue& queue, const char* object
                           int shownOffset)
 {
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    // Before the bar's first value change asks Qt for an interface of its own.
     SpeakAsSlider(bar, shownOffset);
     Name(bar, objectName, number, accessibleName);
     bar->setGeometry(place);

@@ -63,7 +63,7 @@ TEST_F(ScreenReaderTest, VolumeAndPanBarsAreSlidersWithTheStatusBarsValues)
             int shown;
         };
         for (const Set set :
-             {Set{c.minimum + 7.4, c.minimum + 7}, Set{1000, c.maximum}, Set{-1000, c.minimum}}) {
+             {Set{c.minimum + 7.4, c.minimum + 7}, Set{1e12, c.maximum}, Set{-1e12, c.minimum}}) {
             value->setCurrentValue(set.wanted);
             EXPECT_EQ(Dispatch(), 1) << set.wanted;
             EXPECT_EQ(ShownNumber(c.field), set.shown) << set.wanted;
