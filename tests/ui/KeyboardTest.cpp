@@ -115,6 +115,14 @@ TEST_F(KeyboardTest, FirstKeyInAListWithoutChoiceSelectsTheFirstRowAndTellsReade
         EXPECT_EQ(view->SelectedRowIndex(), 2);
         Press(Qt::Key_Up);
         EXPECT_EQ(view->SelectedRowIndex(), 1);
+        // Once the selected row is deleted the focus stands on the row that
+        // took its place, unselected: the first key selects that row, where
+        // Up would otherwise have gone on to the one above.
+        view->RemoveRow(1);
+        ASSERT_EQ(view->SelectedRowIndex(), -1);
+        ASSERT_EQ(view->currentIndex().row(), 1);
+        Press(Qt::Key_Up);
+        EXPECT_EQ(view->SelectedRowIndex(), 1);
         view->Rows().RemoveAllRows();
         // An empty view has nothing to choose.
         Press(Qt::Key_Down);
