@@ -5,9 +5,13 @@
 // labels would otherwise answer first) and go when the widget goes.
 #include "ui/AccessibleGadgets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QScrollBar>
 
 #include "ui/LevelMeter.h"
 
@@ -65,10 +69,28 @@ private:
     QString Shown() const { return static_cast<const QLabel*>(widget())->text(); }
 };
 
-class LevelMeterAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+// No value interface: Qt's AT-SPI bridge offers Increase and Decrease on
+// anything that has one, and a meter only shows the engine's level. The
+// level is the value text instead.
+class LevelMeterAccessible : public QAccessibleWidget {
 public:
     explicit LevelMeterAccessible(LevelMeter* meter)
         : QAccessibleWidget(meter, QAccessible::ProgressBar)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return QString::number(static_cast<const LevelMeter*>(widget())->Value());
+        return QAccessibleWidget::text(t);
+    }
+};
+
+class SliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    SliderAccessible(QScrollBar* bar, int shownOffset)
+        : QAccessibleWidget(bar, QAccessible::Slider), shownOffset_(shownOffset)
     {
     }
 
@@ -82,18 +104,37 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return QString::number(Meter()->Value());
+            return QString::number(Bar()->value() + shownOffset_);
         return QAccessibleWidget::text(t);
     }
 
-    QVariant currentValue() const override { return Meter()->Value(); }
-    void setCurrentValue(const QVariant&) override {}  // shows the engine's level only
-    QVariant maximumValue() const override { return LevelMeter::Maximum; }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 1; }
+    QVariant currentValue() const override { return Bar()->value() + shownOffset_; }
+    QVariant maximumValue() const override { return Bar()->maximum() + shownOffset_; }
+    QVariant minimumValue() const override { return Bar()->minimum() + shownOffset_; }
+    QVariant minimumStepSize() const override { return Bar()->singleStep(); }
+
+    // Also what the bridge's Increase and Decrease come to. The move is
+    // a user's action, so the bar's event follows as it does for a click.
+    void setCurrentValue(const QVariant& value) override
+    {
+        bool ok = false;
+        const double wanted = value.toDouble(&ok);
+        if (!ok || !std::isfinite(wanted))
+            return;
+        auto* bar = static_cast<QScrollBar*>(widget());
+        // Clamped before rounding, so that no value is too large for an int.
+        const double shown = std::clamp(wanted, double(bar->minimum() + shownOffset_),
+                                        double(bar->maximum() + shownOffset_));
+        const int position = static_cast<int>(std::lround(shown)) - shownOffset_;
+        // A tracking bar turns a new slider position into a SliderMove
+        // action and takes it as its value, as when the thumb is dragged.
+        bar->setSliderPosition(position);
+    }
 
 private:
-    const LevelMeter* Meter() const { return static_cast<const LevelMeter*>(widget()); }
+    const QScrollBar* Bar() const { return static_cast<const QScrollBar*>(widget()); }
+
+    int shownOffset_;
 };
 
 }  // namespace
@@ -106,4 +147,9 @@ void SpeakAsTextGadget(QLabel* label)
 void SpeakAsLevelMeter(LevelMeter* meter)
 {
     QAccessible::registerAccessibleInterface(new LevelMeterAccessible(meter));
+}
+
+void SpeakAsSlider(QScrollBar* bar, int shownOffset)
+{
+    QAccessible::registerAccessibleInterface(new SliderAccessible(bar, shownOffset));
 }

@@ -200,9 +200,12 @@ private:
 };
 
 QScrollBar* MakeScrollBar(QWidget* parent, EventQueue& queue, const char* objectName, int number,
-                          const QString& accessibleName, const QRect& place, int start)
+                          const QString& accessibleName, const QRect& place, int start,
+                          int shownOffset)
 {
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    // Before the bar's first value change asks Qt for an interface of its own.
+    SpeakAsSlider(bar, shownOffset);
     Name(bar, objectName, number, accessibleName);
     bar->setGeometry(place);
     bar->setRange(0, 100);
@@ -379,10 +382,10 @@ void MainWindow::BuildGadgets()
     g.VolumeLabel = MakeText(client, "VolumeLabel", VolumeLabelId, "volumen", "volumen",
                              At(475, 10, 100, 35));
     g.VolumeBar = MakeScrollBar(client, queue, "VolumeBar", VolumeBarId, "volume bar",
-                                At(475, 30, 100, 20), state_.Volume);
+                                At(475, 30, 100, 20), state_.Volume, 0);
     g.PanLabel = MakeText(client, "PanLabel", PanLabelId, "pan", "pan", At(355, 10, 100, 35));
     g.PanBar = MakeScrollBar(client, queue, "PanBar", PanBarId, "pan bar", At(355, 30, 100, 20),
-                             state_.Pan + 50);
+                             state_.Pan + 50, -50);
     g.LibraryLabel = MakeText(client, "LibraryLabel", LibraryLabelId, "my lib", "my lib",
                               At(200, 55, 100, 20));
     g.PlaylistLabel = MakeText(client, "PlaylistLabel", PlaylistLabelId, "playlist", "playlist",
@@ -413,8 +416,10 @@ void MainWindow::BuildGadgets()
                               At(55, 390, 250, 15));
     g.TimeText =
         MakeText(client, "TimeText", TimeTextId, QString(), "time text", At(55, 410, 250, 15));
+    // The play time moves on every second while a song plays (and many
+    // times a second while the user seeks): a reader hears it once a second.
     state_.Seams.ActivityText = new LabelLine(g.ActivityText);
-    state_.Seams.TimeText = new LabelLine(g.TimeText);
+    state_.Seams.TimeText = new LabelLine(g.TimeText, std::chrono::seconds(1));
     g.ForwardButton = MakeTextButton(client, queue, "ForwardButton", ForwardButtonId, ">>",
                                      At(85, 450, 20, 20));
     g.BackButton =

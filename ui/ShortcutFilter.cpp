@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "core/GadgetNumbers.h"
@@ -118,6 +120,13 @@ bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event)
         event->accept();
         return true;
     }
+    // Alt arms the menu bar and gives it the keyboard, and Escape in an open
+    // menu closes it and leaves the bar armed: the Escape that follows leaves
+    // the bar, as in any desktop program, and must not quit. The window's
+    // shortcuts wait until the bar lets the keyboard go.
+    if (qobject_cast<QMenuBar*>(target) != nullptr || qobject_cast<QMenu*>(target) != nullptr ||
+        QApplication::activePopupWidget() != nullptr)
+        return false;
     const int number = ShortcutNumber(key, QGuiApplication::platformName());
     if (number == 0)
         return false;

@@ -1,6 +1,7 @@
 // The main window's keyboard shortcuts: Delete, Shift+1 .. Shift+5 (digits
 // of the main block) and Escape become menu events while the window is
-// active, whichever of its gadgets has the focus. The media keys (play,
+// active, whichever of its gadgets has the focus, but not while the menu bar
+// holds the keyboard (armed by Alt, or a menu open). The media keys (play,
 // pause, stop, next) post the same button events as the desktop's player
 // commands do.
 #pragma once

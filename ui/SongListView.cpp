@@ -196,7 +196,35 @@ void SongListView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (modifiers == Qt::NoModifier && ChoosesTheCurrentRow(event->key())) {
+        ChooseCurrentRow();
+        event->accept();
+        return;
+    }
     QTreeView::keyPressEvent(event);
+}
+
+bool SongListView::ChoosesTheCurrentRow(int key) const
+{
+    if (key != Qt::Key_Down && key != Qt::Key_Up && key != Qt::Key_Home && key != Qt::Key_End)
+        return false;
+    // SelectedRowIndex first: it takes in rows still waiting to be appended.
+    return SelectedRowIndex() < 0 && model_->rowCount() > 0;
+}
+
+void SongListView::ChooseCurrentRow()
+{
+    // Qt makes the first row current, unselected, when the focus comes in
+    // by the keyboard, and Down would move on from there and select the
+    // second: the first key chooses the row the focus stands on instead,
+    // the first one when there is none.
+    const QModelIndex current = currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    // Made current anew, so that Qt tells screen readers about the row as
+    // it does for every move of the current row.
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    SelectRow(row);
+    scrollTo(model_->index(row, 0));
 }
 
 bool SongListView::Accepts(const QMimeData* data) const

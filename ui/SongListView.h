@@ -65,7 +65,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    // Enter on the selected row counts as a double-click on it.
+    // Enter on the selected row counts as a double-click on it; the first
+    // arrow, Home or End in a view with no row selected selects one.
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -74,6 +75,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Down, Up, Home or End while the view has rows and none is selected:
+    // the key selects the current row (the first when there is none)
+    // instead of moving on from it.
+    bool ChoosesTheCurrentRow(int key) const;
+    void ChooseCurrentRow();
     bool Accepts(const QMimeData* data) const;
     // Accepts the drag or drop as a copy when its data is welcome, else
     // ignores it; true when accepted.

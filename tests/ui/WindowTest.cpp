@@ -802,9 +802,11 @@ TEST_F(WindowTest, ScreenReadersHearTheRoleAndTheCurrentTextOfEveryTextGadget)
         EXPECT_EQ(reader->role(), QAccessible::ProgressBar);
         EXPECT_EQ(reader->text(QAccessible::Name), meter->accessibleName());
         EXPECT_EQ(reader->text(QAccessible::Value), "12345");
-        ASSERT_NE(reader->valueInterface(), nullptr);
-        EXPECT_EQ(reader->valueInterface()->currentValue().toInt(), 12345);
-        EXPECT_EQ(reader->valueInterface()->maximumValue().toInt(), 32000);
+        // Nothing to set or step: Qt's bridge offers Increase and Decrease
+        // on whatever has a value interface or actions.
+        EXPECT_EQ(reader->valueInterface(), nullptr);
+        ASSERT_NE(reader->actionInterface(), nullptr);
+        EXPECT_TRUE(reader->actionInterface()->actionNames().isEmpty());
         meter->SetValue(0);
         EXPECT_EQ(reader->text(QAccessible::Value), "0");
     }
