@@ -34,9 +34,6 @@ enum GadgetNumber : int {
     LikeButton4Id = 36,
     LikeButton5Id = 37,
     LogoImageId = 55,
-    // No gadget: the desktop's "next song" (media key, session bus), which
-    // goes through the gadget handler like every other player command.
-    NextSongCommandId = 60,
 };
 
 // Menu item and shortcut numbers (one number space).

@@ -210,9 +210,6 @@ void HandleGadgetEvent(WindowState& state, const Event& event)
         RaiseLikes(state, state.LibraryList, event.Source - LikeButton1Id + 1,
                    *gadgets.LibraryView);
         break;
-    case NextSongCommandId:
-        SkipToNextSong(state);
-        break;
     default:
         break;
     }

@@ -2,8 +2,8 @@
 // of the main block) and Escape become menu events while the window is
 // active, whichever of its gadgets has the focus, but not while the menu bar
 // holds the keyboard (armed by Alt, or a menu open). The media keys (play,
-// pause, stop, next) post the same button events as the desktop's player
-// commands do.
+// pause, stop, next) post the same player commands as the desktop's media
+// player interface does, which never show a box.
 #pragma once
 
 #include <optional>
