@@ -14,8 +14,10 @@ constexpr int CheckBufferBytes = 32768;
 // pictures) and its first packets; FFmpeg's probing never reads the whole
 // of a large file that is not what its name says.
 constexpr uint64_t ReadBudget = uint64_t(2) << 20;
-// Packets read, of every stream, before a file counts as undecodable.
+// Packets read, of every stream, before a file counts as undecodable, and
+// the frames that vouch for it before then.
 constexpr int MostPackets = 64;
+constexpr int EnoughFrames = 8;
 
 // FFmpeg's reads and seeks over SongBytes, which stop at the budget.
 class BudgetedInput {
@@ -81,32 +83,39 @@ private:
     uint64_t read_ = 0;
 };
 
-// Decodes packets of stream `index` until a frame with samples comes out.
-bool DecodesFrame(AVFormatContext& format, AVCodecContext& codec, int index)
+// Decodes packets of stream `index` until enough frames with samples came
+// out. FFmpeg finds frame headers in random bytes too, and now and then
+// decodes one of them: a file plays when it gives more frames than errors.
+bool DecodesFrames(AVFormatContext& format, AVCodecContext& codec, int index)
 {
     Packet packet(FFmpeg()->av_packet_alloc());
     Frame frame(FFmpeg()->av_frame_alloc());
     if (!packet || !frame)
         return false;
+    int frames = 0, errors = 0;
+    const auto failed = [](int code) { return code < 0 && code != AVERROR(EAGAIN); };
     bool ended = false;
-    for (int packets = 0; packets < MostPackets && !ended;) {
+    for (int packets = 0; packets < MostPackets && frames < EnoughFrames && !ended;) {
         if (FFmpeg()->av_read_frame(&format, packet.get()) < 0) {
             ended = true;
             FFmpeg()->avcodec_send_packet(&codec, nullptr);  // what the decoder holds
         } else {
             ++packets;
-            if (packet->stream_index == index)
-                FFmpeg()->avcodec_send_packet(&codec, packet.get());
+            if (packet->stream_index == index && failed(FFmpeg()->avcodec_send_packet(&codec, packet.get())))
+                ++errors;
             FFmpeg()->av_packet_unref(packet.get());
         }
-        while (FFmpeg()->avcodec_receive_frame(&codec, frame.get()) >= 0) {
-            const bool heard = frame->nb_samples > 0;
+        for (;;) {
+            const int received = FFmpeg()->avcodec_receive_frame(&codec, frame.get());
+            if (received < 0) {
+                errors += failed(received) && received != AVERROR_EOF;
+                break;
+            }
+            frames += frame->nb_samples > 0;
             FFmpeg()->av_frame_unref(frame.get());
-            if (heard)
-                return true;
         }
     }
-    return false;
+    return frames >= EnoughFrames || (frames > 0 && frames > errors);
 }
 }  // namespace
 
@@ -142,5 +151,5 @@ bool DecodesFirstFrame(SongBytes& bytes, const std::string& name)
     codec->thread_count = 1;
     if (FFmpeg()->avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return false;
-    return DecodesFrame(*raw, *codec, index);
+    return DecodesFrames(*raw, *codec, index);
 }
