@@ -23,9 +23,6 @@ constexpr uint64_t NoGranule = ~uint64_t(0);
 // block) and takes at least two bytes of the file (one of data, one of
 // lacing): no bit rate gets more frames out of a byte.
 constexpr uint64_t MostFramesPerByte = 2048;
-// Pages looked at for the first audio packet; a cover picture in the
-// comments spans a few hundred.
-constexpr int MostHeaderPages = 1024;
 
 bool IsPageStart(const unsigned char* p)
 {
@@ -37,6 +34,7 @@ struct Page {
     unsigned char Flags = 0;
     uint64_t Granule = NoGranule;
     uint32_t Serial = 0;
+    uint32_t Sequence = 0;
     size_t Segments = 0;
     unsigned char Lacing[255] = {};
 
@@ -52,18 +50,26 @@ struct Page {
     bool FirstOfStream() const { return (Flags & 0x02) != 0; }
 };
 
-// The page header and segment table at `offset`; false when no page starts there.
-bool ReadPage(SongBytes& bytes, uint64_t offset, Page& page)
+void ParsePageHeader(const unsigned char* header, uint64_t offset, Page& page)
 {
-    unsigned char header[PageHeaderBytes];
-    if (!bytes.ReadAt(offset, header, sizeof header) || !IsPageStart(header))
-        return false;
     page.Offset = offset;
     page.Flags = header[5];
     page.Granule = LittleEndian64(header + 6);
     page.Serial = LittleEndian32(header + 14);
+    page.Sequence = LittleEndian32(header + 18);
     page.Segments = header[26];
-    return bytes.ReadAt(offset + PageHeaderBytes, page.Lacing, page.Segments);
+}
+
+// The page header and segment table at `offset`, when they end by `limit`;
+// false when no page starts there.
+bool ReadPage(SongBytes& bytes, uint64_t offset, Page& page, uint64_t limit = ~uint64_t(0))
+{
+    unsigned char header[PageHeaderBytes];
+    if (offset + PageHeaderBytes > limit || !bytes.ReadAt(offset, header, sizeof header) ||
+        !IsPageStart(header))
+        return false;
+    ParsePageHeader(header, offset, page);
+    return page.Body() <= limit && bytes.ReadAt(offset + PageHeaderBytes, page.Lacing, page.Segments);
 }
 
 // Channels and rate from the identification packet at the start of `page`'s
@@ -81,47 +87,87 @@ bool ReadIdentification(SongBytes& bytes, const Page& page, uint32_t& channels,
     return channels != 0 && sampleRate != 0;
 }
 
-// True when an audio packet follows the three header packets of stream
-// `first.Serial`: a file of headers alone plays nothing. The first page
-// holds the identification packet alone; the comments and the setup
-// follow, then the first audio packet, on a page of its own.
-bool HasAudioPacket(SongBytes& bytes, const Page& first)
+// Where the audio starts: the sequence number of the first page with an
+// audio packet. The first page holds the identification packet alone; the
+// comments and the setup follow, then the audio, on a page of its own.
+struct AudioStart {
+    bool Known = false;
+    uint32_t Sequence = 0;
+};
+
+// Follows the header packets of stream `first.Serial` through the head of
+// the file, which was read with the first page, and no further (large
+// comments, a cover picture, leave the start unknown). False when what
+// follows the three headers there is not an audio packet.
+bool FindAudioStart(SongBytes& bytes, const Page& first, AudioStart& start)
 {
     if (first.Segments == 0 || first.Lacing[first.Segments - 1] == 255)
         return false;
     int packetsDone = 1;
+    uint32_t lastHeaderPage = first.Sequence;
     Page page;
-    uint64_t offset = first.End();
-    for (int pages = 0; pages < MostHeaderPages && ReadPage(bytes, offset, page); ++pages) {
+    for (uint64_t offset = first.End(); packetsDone < 3;) {
+        if (!ReadPage(bytes, offset, page, HeadTailFile::HeadBytes))
+            return true;
         offset = page.End();
         if (page.Serial != first.Serial)
             continue;
-        uint64_t at = page.Body();
         bool packetStart = !page.Continued();
+        uint64_t at = page.Body();
         for (size_t i = 0; i < page.Segments; at += page.Lacing[i], ++i) {
             if (packetsDone >= 3 && packetStart && page.Lacing[i] > 0) {
-                unsigned char type = 0;
                 // An audio packet's first bit is 0; header packets' are 1.
-                return bytes.ReadAt(at, &type, 1) && (type & 1) == 0;
+                unsigned char type = 0;
+                if (at >= HeadTailFile::HeadBytes || !bytes.ReadAt(at, &type, 1))
+                    break;
+                return (type & 1) == 0;
             }
             packetStart = page.Lacing[i] < 255;
-            if (packetStart)
-                ++packetsDone;
+            packetsDone += packetStart;
         }
+        lastHeaderPage = page.Sequence;
     }
-    return false;
+    start.Known = true;
+    start.Sequence = lastHeaderPage + 1;
+    return true;
 }
 
-// The granule position of the last page of stream `serial` that starts
-// within the last `span` bytes of the file; NoGranule when none does.
-// `chained` tells whether the last page of all is of another stream.
-uint64_t LastGranuleWithin(SongBytes& bytes, uint32_t serial, size_t span, bool& chained)
+// The stream's last page as the tail shows it.
+struct LastPage {
+    uint64_t Granule = NoGranule;
+    uint32_t Sequence = 0;
+    bool HoldsAudio = false;  // a packet of some length, and not a header
+};
+
+// Reads `page`, which starts at `at` in `tail`, for LastPage.
+LastPage ReadLastPage(const std::vector<unsigned char>& tail, size_t at)
+{
+    Page page;
+    ParsePageHeader(tail.data() + at, 0, page);
+    LastPage last{page.Granule, page.Sequence, false};
+    const size_t body = at + PageHeaderBytes + page.Segments;
+    if (body > tail.size())
+        return last;
+    bool data = false;
+    for (size_t i = 0; i < page.Segments; ++i)
+        data = data || tail[at + PageHeaderBytes + i] > 0;
+    // A page that goes on with an earlier packet cannot say of what kind it is.
+    last.HoldsAudio = data && page.Granule > 0 &&
+                      (page.Continued() || (body < tail.size() && (tail[body] & 1) == 0));
+    return last;
+}
+
+// The last page of stream `serial` that starts within the last `span`
+// bytes of the file and has a granule the file can hold; Granule is
+// NoGranule when none does. `chained` tells whether the last page of all
+// is of another stream.
+LastPage LastPageWithin(SongBytes& bytes, uint32_t serial, size_t span, bool& chained)
 {
     const uint64_t size = bytes.Size();
     const uint64_t start = size > span ? size - span : 0;
     std::vector<unsigned char> tail(static_cast<size_t>(size - start));
     if (!bytes.ReadAt(start, tail.data(), tail.size()))
-        return NoGranule;
+        return {};
     bool last = true;
     for (size_t at = tail.size() >= PageHeaderBytes ? tail.size() - PageHeaderBytes + 1 : 0;
          at-- > 0;) {
@@ -131,31 +177,31 @@ uint64_t LastGranuleWithin(SongBytes& bytes, uint32_t serial, size_t span, bool&
         const bool ours = LittleEndian32(page + 14) == serial;
         if (last && !ours) {
             chained = true;
-            return NoGranule;
+            return {};
         }
         last = false;
         if (!ours)
             continue;
         const uint64_t granule = LittleEndian64(page + 6);
         if (granule != NoGranule && granule / MostFramesPerByte <= size)
-            return granule;
+            return ReadLastPage(tail, at);
     }
-    return NoGranule;
+    return {};
 }
 
 // The last page usually starts in the tail window the file was opened
 // with; a page can be up to 64 KB long, so look further back, in steps,
 // before giving up.
-uint64_t LastGranule(SongBytes& bytes, uint32_t serial, bool& chained)
+LastPage FindLastPage(SongBytes& bytes, uint32_t serial, bool& chained)
 {
     constexpr size_t LargestPage = PageHeaderBytes + 255 + 255 * 255;
     for (const size_t span :
          {HeadTailFile::TailBytes, size_t(16384), LargestPage + 2 * Id3v1BlockSize}) {
-        const uint64_t granule = LastGranuleWithin(bytes, serial, span, chained);
-        if (granule != NoGranule || chained || bytes.Size() <= span)
-            return granule;
+        const LastPage page = LastPageWithin(bytes, serial, span, chained);
+        if (page.Granule != NoGranule || chained || bytes.Size() <= span)
+            return page;
     }
-    return NoGranule;
+    return {};
 }
 
 // Where the next page starts at or after `offset`, within a page's length;
@@ -213,12 +259,22 @@ bool ProbeOggVorbisHeaders(SongBytes& bytes, ProbeResult& result)
     if (!ReadPage(bytes, 0, first) || !first.FirstOfStream())
         return false;
     uint32_t channels = 0, sampleRate = 0;
-    if (!ReadIdentification(bytes, first, channels, sampleRate) || !HasAudioPacket(bytes, first))
+    AudioStart audio;
+    if (!ReadIdentification(bytes, first, channels, sampleRate) ||
+        !FindAudioStart(bytes, first, audio))
         return false;
     bool chained = false;
-    uint64_t length = LastGranule(bytes, first.Serial, chained);
-    if (chained)
+    const LastPage last = FindLastPage(bytes, first.Serial, chained);
+    uint64_t length = last.Granule;
+    if (chained) {
         length = ChainedLength(bytes, sampleRate);
+        if (length == 0)
+            return false;
+    } else if (!last.HoldsAudio || (audio.Known && last.Sequence < audio.Sequence)) {
+        // Headers alone, or a last page that holds no sound: a file of
+        // nothing to play, whatever length it claims.
+        return false;
+    }
     if (length == NoGranule)
         return false;
     result.SampleRate = sampleRate;

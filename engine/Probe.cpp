@@ -166,13 +166,14 @@ ProbeResult ProbeWithTagLib(SongBytes& bytes, const std::string& name)
 ProbeResult ProbeSongBytes(SongBytes& bytes, const std::string& name)
 {
     ProbeResult result;
-    if (ProbeHeaders(bytes, ReaderExtension(name), result))
+    const std::string extension = ReaderExtension(name);
+    if (ProbeHeaders(bytes, extension, result))
         return result;
     // TagLib's ASF reader takes the length and format from the same header
     // objects as ours, and loops over the counts a damaged header claims (a
     // 300-byte file cost it a second and 60 MB): an ASF file is ours to judge.
     if (StartsAsAsf(bytes)) {
-        if (ProbeHeaders(bytes, "wma", result))
+        if (extension != "wma" && extension != "asf" && ProbeHeaders(bytes, "wma", result))
             return result;
         result.ErrorCode = BASS_ERROR_FILEFORM;
         return result;

@@ -3,10 +3,12 @@
 // damaged), and each is compared with what the decoder makes of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Decoder.h"
@@ -337,6 +339,64 @@ TEST(PlayedLengthTest, MultiBitrateWmaPlaysAndReportsItsBestStream)
     EXPECT_EQ(probed.SampleRate, 16000u);
     EXPECT_EQ(probed.Channels, 1u);
     EXPECT_NEAR(ProbedSeconds(probed), played, 0.1);
+}
+
+// ---- Cost
+
+// Bytes in memory that note every read outside the head and tail windows a
+// file is opened with.
+class WindowWatch : public SongBytes {
+public:
+    explicit WindowWatch(std::string bytes)
+        : bytes_(std::move(bytes)),
+          memory_(reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size())
+    {
+    }
+    uint64_t Size() const override { return memory_.Size(); }
+    bool ReadAt(uint64_t offset, void* out, size_t count) override
+    {
+        const bool inHead = offset + count <= HeadTailFile::HeadBytes;
+        const bool inTail = offset >= Size() - std::min<uint64_t>(Size(), HeadTailFile::TailBytes);
+        ReadsElsewhere += !inHead && !inTail;
+        return memory_.ReadAt(offset, out, count);
+    }
+    int ReadsElsewhere = 0;
+
+private:
+    std::string bytes_;
+    MemorySongBytes memory_;
+};
+
+TEST(PlayedLengthTest, OrdinaryFilesAreProbedFromTheirHeadAndTailAlone)
+{
+    TempFolder folder;
+    const Id3v1Fields tag{"Title", "Artist", "Album", "1999", "Comment", 17};
+    // Tags as a tagger writes them put the first audio page past the head
+    // window.
+    WriteWavFile(folder / "tone.wav", 44100, 2, 20.0);
+    const std::string tagged = folder / "tagged.ogg";
+    if (!RunFfmpeg("-i '" + folder / "tone.wav" + "' -c:a libvorbis -metadata artist=" +
+                   std::string(2000, 'a') + " -y '" + tagged + "'"))
+        GTEST_SKIP() << "no ffmpeg program";
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        const char* Extension;
+    };
+    const Case cases[] = {
+        {"Ogg Vorbis", Encoded(folder, "song.ogg", {.Encoder = "libvorbis", .Seconds = 20.0}),
+         "ogg"},
+        {"Ogg Vorbis with tags", ReadFile(tagged), "ogg"},
+        {"WMA", Encoded(folder, "song.wma", {.Encoder = "wmav2", .Seconds = 20.0}), "wma"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WindowWatch bytes(c.Bytes + MakeId3v1Block(tag));
+        ProbeResult probed;
+        ASSERT_TRUE(ProbeHeaders(bytes, c.Extension, probed));
+        EXPECT_NEAR(ProbedSeconds(probed), 20.0, 0.05);
+        EXPECT_EQ(bytes.ReadsElsewhere, 0);
+    }
 }
 
 // ---- Files only TagLib claims
