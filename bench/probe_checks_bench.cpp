@@ -6,7 +6,8 @@
 //
 // Each PATH is a tree (every song file in it is probed once) or a single
 // file. Prints the counts per tree and, for every file that needed a
-// check, the best wall time of five probes of it and what the probe said.
+// check, the best wall time of five probes of it and of FFmpeg's decode
+// check alone, and what the probe said.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/DecodeCheck.h"
 #include "engine/FFmpegLibrary.h"
+#include "engine/HeadTailFile.h"
 #include "engine/Probe.h"
 #include "engine/ProbeCounters.h"
 #include "songs/SongFileWalk.h"
@@ -27,12 +30,14 @@ uint64_t ChecksSoFar()
     return ProbeCounts().ChainWalks.load() + ProbeCounts().DecodeChecks.load();
 }
 
-double BestProbeMilliseconds(const std::string& path)
+// The best wall time of five runs of `work`.
+template <typename Work>
+double BestMilliseconds(Work work)
 {
     double best = 1e9;
     for (int round = 0; round < 5; ++round) {
         const auto start = std::chrono::steady_clock::now();
-        (void)ProbeFile(path);
+        work();
         best = std::min(
             best,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -80,8 +85,13 @@ int main(int argc, char** argv)
                                                     checksBefore));
         for (const std::string& path : checked) {
             const ProbeResult probed = ProbeFile(path);
-            std::printf("  %.2f ms  error %d, %.3f s  %s\n", BestProbeMilliseconds(path),
-                        probed.ErrorCode,
+            const double probe = BestMilliseconds([&] { (void)ProbeFile(path); });
+            const double check = BestMilliseconds([&] {
+                HeadTailFile file(path);
+                (void)DecodesFirstFrame(file, path);
+            });
+            std::printf("  %.2f ms (FFmpeg's decode check alone %.2f ms)  error %d, %.3f s  %s\n",
+                        probe, check, probed.ErrorCode,
                         probed.SampleRate ? double(probed.LengthFrames) / probed.SampleRate : 0.0,
                         path.c_str());
         }

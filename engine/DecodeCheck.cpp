@@ -14,6 +14,7 @@ constexpr int CheckBufferBytes = 32768;
 // pictures) and its first packets; FFmpeg's probing never reads the whole
 // of a large file that is not what its name says.
 constexpr uint64_t ReadBudget = uint64_t(2) << 20;
+constexpr int64_t ProbeBytes = 256 << 10;
 // Packets read, of every stream, before a file counts as undecodable, and
 // the frames that vouch for it before then.
 constexpr int MostPackets = 64;
@@ -132,6 +133,10 @@ bool DecodesFirstFrame(SongBytes& bytes, const std::string& name)
         return false;
     raw->pb = io;
     raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // FFmpeg would look through a megabyte of a file of noise for a format
+    // (30 ms), where a song's first frames are found in a few kilobytes.
+    raw->format_probesize = ProbeBytes;
+    raw->probesize = ProbeBytes;
     if (FFmpeg()->avformat_open_input(&raw, name.c_str(), nullptr, nullptr) < 0)
         return false;
     const FormatContext format(raw);
