@@ -8,6 +8,7 @@
 // number and a rate of its own, played one after the other; when the last
 // page is not of the first link, the pages are walked to add up the links.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/BufferedSongBytes.h"
@@ -169,9 +170,16 @@ LastPage LastPageWithin(SongBytes& bytes, uint32_t serial, size_t span, bool& ch
     if (!bytes.ReadAt(start, tail.data(), tail.size()))
         return {};
     bool last = true;
-    for (size_t at = tail.size() >= PageHeaderBytes ? tail.size() - PageHeaderBytes + 1 : 0;
-         at-- > 0;) {
-        const unsigned char* page = tail.data() + at;
+    // From the end back, each "O" that may start a page header: the search
+    // for one is most of what a probe of an Ogg file costs.
+    for (size_t end = tail.size() >= PageHeaderBytes ? tail.size() - PageHeaderBytes + 1 : 0;
+         end > 0;) {
+        const void* found = ::memrchr(tail.data(), 'O', end);
+        if (found == nullptr)
+            break;
+        const unsigned char* page = static_cast<const unsigned char*>(found);
+        const auto at = static_cast<size_t>(page - tail.data());
+        end = at;
         if (!IsPageStart(page))
             continue;
         const bool ours = LittleEndian32(page + 14) == serial;
