@@ -137,7 +137,19 @@ bool FindAudioStart(SongBytes& bytes, const Page& first, AudioStart& start)
 struct LastPage {
     uint64_t Granule = NoGranule;
     uint32_t Sequence = 0;
+    bool Empty = false;       // no packet data at all, as some muxers end a stream
     bool HoldsAudio = false;  // a packet of some length, and not a header
+
+    // Whether the stream holds sound, as far as this page and where the
+    // audio starts can tell.
+    bool EndsAudio(const AudioStart& audio) const
+    {
+        if (!audio.Known)
+            return HoldsAudio;
+        // An empty page after the headers ends audio only when a page came
+        // between them.
+        return Empty ? Sequence > audio.Sequence : HoldsAudio && Sequence >= audio.Sequence;
+    }
 };
 
 // Reads `page`, which starts at `at` in `tail`, for LastPage.
@@ -145,13 +157,14 @@ LastPage ReadLastPage(const std::vector<unsigned char>& tail, size_t at)
 {
     Page page;
     ParsePageHeader(tail.data() + at, 0, page);
-    LastPage last{page.Granule, page.Sequence, false};
+    LastPage last{page.Granule, page.Sequence, false, false};
     const size_t body = at + PageHeaderBytes + page.Segments;
     if (body > tail.size())
         return last;
     bool data = false;
     for (size_t i = 0; i < page.Segments; ++i)
         data = data || tail[at + PageHeaderBytes + i] > 0;
+    last.Empty = !data;
     // A page that goes on with an earlier packet cannot say of what kind it is.
     last.HoldsAudio = data && page.Granule > 0 &&
                       (page.Continued() || (body < tail.size() && (tail[body] & 1) == 0));
@@ -278,7 +291,7 @@ bool ProbeOggVorbisHeaders(SongBytes& bytes, ProbeResult& result)
         length = ChainedLength(bytes, sampleRate);
         if (length == 0)
             return false;
-    } else if (!last.HoldsAudio || (audio.Known && last.Sequence < audio.Sequence)) {
+    } else if (!last.EndsAudio(audio)) {
         // Headers alone, or a last page that holds no sound: a file of
         // nothing to play, whatever length it claims.
         return false;

@@ -144,30 +144,65 @@ TEST(PlayedLengthTest, ChainedOggLinksAddUpAtTheirOwnRates)
     }
 }
 
-TEST(PlayedLengthTest, OggOfHeadersAloneIsRefused)
+// A page that ends the stream with no packet data, as some muxers write
+// one: `sequence` and `granule` in the header of `model`, a page of `song`.
+std::string EmptyLastPage(const std::string& song, const OggPage& model, uint32_t sequence,
+                          uint64_t granule)
+{
+    std::string page = song.substr(model.Offset, 27) + std::string(1, '\0');
+    page[5] = 0x04;  // last of its stream
+    std::memcpy(page.data() + 6, &granule, 8);
+    std::memcpy(page.data() + 18, &sequence, 4);
+    page[26] = 1;  // one segment, of length 0
+    SealOggPage(page);
+    return page;
+}
+
+TEST(PlayedLengthTest, OggIsClaimedOnlyWithAnAudioPacket)
 {
     TempFolder folder;
     const std::string song =
         Encoded(folder, "song.ogg", {.Encoder = "libvorbis", .Seconds = 3.7});
     const std::vector<OggPage> pages = OggPages(song);
-    ASSERT_GT(pages.size(), 3u);
-    // The header pages, then a last page that claims the whole length but
-    // holds one empty packet.
     std::string headers;
-    for (const OggPage& page : pages)
-        if (page.BeforeAudio())
-            headers += song.substr(page.Offset, page.Size);
-    std::string last = song.substr(pages.back().Offset, 27) + std::string(1, '\0');
-    last[26] = 1;
-    SealOggPage(last);
-    const std::string path = folder / "headers.ogg";
-    WriteFile(path, headers + last);
-
-    EXPECT_FALSE(ClaimedByHeaders(path));
-    const ProbeResult probed = ProbeFile(path);
-    EXPECT_EQ(probed.ErrorCode, BASS_ERROR_FILEFORM);
-    EXPECT_EQ(probed.LengthFrames, 0u);
-    EXPECT_LE(PlayedSeconds(path), 0.0);
+    size_t headerPages = 0;
+    for (; headerPages < pages.size() && pages[headerPages].BeforeAudio(); ++headerPages)
+        headers += song.substr(pages[headerPages].Offset, pages[headerPages].Size);
+    ASSERT_LT(headerPages + 2, pages.size());
+    const OggPage& firstAudio = pages[headerPages];
+    const auto next = static_cast<uint32_t>(headerPages);  // pages count from 0
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        bool Plays;
+    };
+    const Case cases[] = {
+        // The last page claims the whole length.
+        {"headers, then an empty page", headers + EmptyLastPage(song, pages.back(), next,
+                                                                pages.back().Granule),
+         false},
+        {"headers, one audio page, then an empty page",
+         headers + song.substr(firstAudio.Offset, firstAudio.Size) +
+             EmptyLastPage(song, pages.back(), next + 1, firstAudio.Granule),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = folder / "short.ogg";
+        WriteFile(path, c.Bytes);
+        const ProbeResult probed = ProbeFile(path);
+        const double played = PlayedSeconds(path);
+        EXPECT_EQ(ClaimedByHeaders(path), c.Plays);
+        if (c.Plays) {
+            ASSERT_EQ(probed.ErrorCode, BASS_OK);
+            EXPECT_EQ(probed.LengthFrames, firstAudio.Granule);
+            EXPECT_NEAR(ProbedSeconds(probed), played, 0.05);
+        } else {
+            EXPECT_EQ(probed.ErrorCode, BASS_ERROR_FILEFORM);
+            EXPECT_EQ(probed.LengthFrames, 0u);
+            EXPECT_LE(played, 0.0);
+        }
+    }
 }
 
 TEST(PlayedLengthTest, OggWithCommentsOverManyPagesIsStillClaimed)
