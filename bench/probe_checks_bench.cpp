@@ -38,10 +38,9 @@ double BestMilliseconds(Work work)
     for (int round = 0; round < 5; ++round) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        best = std::min(
-            best,
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+        best = std::min(best, std::chrono::duration<double, std::milli>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count());
     }
     return best;
 }
@@ -77,18 +76,18 @@ int main(int argc, char** argv)
             if (ChecksSoFar() != before)
                 checked.push_back(path);
         }
-        std::printf("%s: %zu files, %zu needed more than the header readers (%llu chain walks, "
-                    "%llu FFmpeg checks)\n",
-                    argv[i], paths.size(), checked.size(),
-                    static_cast<unsigned long long>(ProbeCounts().ChainWalks.load() - walksBefore),
-                    static_cast<unsigned long long>(ProbeCounts().DecodeChecks.load() -
-                                                    checksBefore));
+        std::printf(
+            "%s: %zu files, %zu needed more than the header readers (%llu chain walks, "
+            "%llu FFmpeg checks)\n",
+            argv[i], paths.size(), checked.size(),
+            static_cast<unsigned long long>(ProbeCounts().ChainWalks.load() - walksBefore),
+            static_cast<unsigned long long>(ProbeCounts().DecodeChecks.load() - checksBefore));
         for (const std::string& path : checked) {
             const ProbeResult probed = ProbeFile(path);
             const double probe = BestMilliseconds([&] { (void)ProbeFile(path); });
             const double check = BestMilliseconds([&] {
                 HeadTailFile file(path);
-                (void)DecodesFirstFrame(file, path);
+                (void)DecodesFirstPackets(file, path);
             });
             std::printf("  %.2f ms (FFmpeg's decode check alone %.2f ms)  error %d, %.3f s  %s\n",
                         probe, check, probed.ErrorCode,

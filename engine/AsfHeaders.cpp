@@ -3,8 +3,8 @@
 // for each stream, whose audio format gives channels, rate and bit rate.
 // The data object follows the header; its packets are what plays, so a
 // file cut short is as long as the packets it still holds.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <tuple>
 
@@ -153,10 +153,10 @@ bool ProbeAsfHeaders(SongBytes& bytes, ProbeResult& result)
         // Packets are of one size and follow one another in time, so the
         // ones still there play their share of the duration.
         if (present < claimed)
-            duration = static_cast<uint64_t>(static_cast<double>(duration) *
-                                              static_cast<double>(present) /
-                                              static_cast<double>(claimed));
-    } else if (!DecodesFirstFrame(bytes, "song.wma")) {
+            duration =
+                static_cast<uint64_t>(static_cast<double>(duration) * static_cast<double>(present) /
+                                      static_cast<double>(claimed));
+    } else if (!DecodesFirstPackets(bytes, "song.wma")) {
         // FFmpeg finds the data object by walking the objects from the
         // start, whatever the header says of its own size; when ours do
         // not lead to it, only FFmpeg can say whether the file plays.

@@ -39,7 +39,8 @@ public:
         auto* buffer = static_cast<unsigned char*>(FFmpeg()->av_malloc(CheckBufferBytes));
         if (buffer == nullptr)
             return nullptr;
-        context_ = FFmpeg()->avio_alloc_context(buffer, CheckBufferBytes, 0, this, &Read, nullptr, &Seek);
+        context_ =
+            FFmpeg()->avio_alloc_context(buffer, CheckBufferBytes, 0, this, &Read, nullptr, &Seek);
         if (context_ == nullptr)
             FFmpeg()->av_free(buffer);
         return context_;
@@ -67,10 +68,16 @@ private:
             return size;
         int64_t target = offset;
         switch (whence & ~AVSEEK_FORCE) {
-        case SEEK_SET: break;
-        case SEEK_CUR: target += static_cast<int64_t>(self.position_); break;
-        case SEEK_END: target += size; break;
-        default: return AVERROR(EINVAL);
+        case SEEK_SET:
+            break;
+        case SEEK_CUR:
+            target += static_cast<int64_t>(self.position_);
+            break;
+        case SEEK_END:
+            target += size;
+            break;
+        default:
+            return AVERROR(EINVAL);
         }
         if (target < 0)
             return AVERROR(EINVAL);
@@ -102,7 +109,8 @@ bool DecodesFrames(AVFormatContext& format, AVCodecContext& codec, int index)
             FFmpeg()->avcodec_send_packet(&codec, nullptr);  // what the decoder holds
         } else {
             ++packets;
-            if (packet->stream_index == index && failed(FFmpeg()->avcodec_send_packet(&codec, packet.get())))
+            if (packet->stream_index == index &&
+                failed(FFmpeg()->avcodec_send_packet(&codec, packet.get())))
                 ++errors;
             FFmpeg()->av_packet_unref(packet.get());
         }
@@ -120,7 +128,7 @@ bool DecodesFrames(AVFormatContext& format, AVCodecContext& codec, int index)
 }
 }  // namespace
 
-bool DecodesFirstFrame(SongBytes& bytes, const std::string& name)
+bool DecodesFirstPackets(SongBytes& bytes, const std::string& name)
 {
     ProbeCounts().DecodeChecks.fetch_add(1, std::memory_order_relaxed);
     if (FFmpeg() == nullptr)

@@ -9,7 +9,8 @@
 #include "engine/SongBytes.h"
 
 // True when FFmpeg opens `bytes` as the decoder would (`name` for its guess
-// by extension), finds an audio stream and decodes its first packets: a
-// few frames, or more frames than errors before the packets run out. Reads at most about two megabytes of the file. True
-// too when FFmpeg's libraries are missing: then nothing can tell.
-bool DecodesFirstFrame(SongBytes& bytes, const std::string& name);
+// by extension), finds the stream the decoder would play and decodes its
+// first packets: a few frames, or more frames than errors before the
+// packets run out. Reads at most about two megabytes of the file. True too
+// when FFmpeg's libraries are missing: then nothing can tell.
+bool DecodesFirstPackets(SongBytes& bytes, const std::string& name);

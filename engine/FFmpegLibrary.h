@@ -12,8 +12,7 @@ extern "C" {
 }
 
 // Every FFmpeg function the decoder, its file input and the probe's decode
-// check call, with the
-// library each lives in.
+// check call, with the library each lives in.
 #define TORNALUX_FFMPEG_FUNCTIONS(F)          \
     F(avutil, av_log_set_level)               \
     F(avutil, av_malloc)                      \

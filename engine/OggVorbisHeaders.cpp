@@ -70,7 +70,8 @@ bool ReadPage(SongBytes& bytes, uint64_t offset, Page& page, uint64_t limit = ~u
         !IsPageStart(header))
         return false;
     ParsePageHeader(header, offset, page);
-    return page.Body() <= limit && bytes.ReadAt(offset + PageHeaderBytes, page.Lacing, page.Segments);
+    return page.Body() <= limit &&
+           bytes.ReadAt(offset + PageHeaderBytes, page.Lacing, page.Segments);
 }
 
 // Channels and rate from the identification packet at the start of `page`'s

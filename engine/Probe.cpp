@@ -186,7 +186,7 @@ ProbeResult ProbeSongBytes(SongBytes& bytes, const std::string& name)
     result = ProbeWithTagLib(bytes, name);
     if (result.ErrorCode == BASS_OK) {
         ProbeWindows windows(bytes);
-        if (!DecodesFirstFrame(windows, name)) {
+        if (!DecodesFirstPackets(windows, name)) {
             const ProbeResult tags = result;
             result = ProbeResult{};
             result.ErrorCode = BASS_ERROR_FILEFORM;

@@ -22,7 +22,7 @@ constexpr std::string_view FileName = "song-probes";
 // other order is another number, so a foreign file is simply not used.
 // The version also names the probe that wrote the records: 2 since chained
 // Ogg links add up, a cut WMA counts its packets and files that do not
-// decode get no length, so the lengths of the probe before are read again.
+// decode get no length, so the songs the probe before wrote are probed again.
 constexpr std::string_view Magic = "TLXPROBE";
 constexpr uint32_t Version = 2;
 constexpr std::size_t HeaderSize = 8 + 4;

@@ -13,8 +13,8 @@
 
 #include "engine/Decoder.h"
 #include "engine/Engine.h"
-#include "engine/HeaderProbe.h"
 #include "engine/HeadTailFile.h"
+#include "engine/HeaderProbe.h"
 #include "engine/Probe.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/EncodedFixtures.h"
@@ -161,8 +161,7 @@ std::string EmptyLastPage(const std::string& song, const OggPage& model, uint32_
 TEST(PlayedLengthTest, OggIsClaimedOnlyWithAnAudioPacket)
 {
     TempFolder folder;
-    const std::string song =
-        Encoded(folder, "song.ogg", {.Encoder = "libvorbis", .Seconds = 3.7});
+    const std::string song = Encoded(folder, "song.ogg", {.Encoder = "libvorbis", .Seconds = 3.7});
     const std::vector<OggPage> pages = OggPages(song);
     std::string headers;
     size_t headerPages = 0;
@@ -178,9 +177,8 @@ TEST(PlayedLengthTest, OggIsClaimedOnlyWithAnAudioPacket)
     };
     const Case cases[] = {
         // The last page claims the whole length.
-        {"headers, then an empty page", headers + EmptyLastPage(song, pages.back(), next,
-                                                                pages.back().Granule),
-         false},
+        {"headers, then an empty page",
+         headers + EmptyLastPage(song, pages.back(), next, pages.back().Granule), false},
         {"headers, one audio page, then an empty page",
          headers + song.substr(firstAudio.Offset, firstAudio.Size) +
              EmptyLastPage(song, pages.back(), next + 1, firstAudio.Granule),
@@ -439,8 +437,15 @@ TEST(PlayedLengthTest, OrdinaryFilesAreProbedFromTheirHeadAndTailAlone)
 // An ID3v2.3 tag of `size` bytes after its header, all padding.
 std::string BlankId3v2Tag(uint32_t size)
 {
-    const char header[] = {'I', 'D', '3', 3, 0, 0, char((size >> 21) & 0x7F),
-                           char((size >> 14) & 0x7F), char((size >> 7) & 0x7F),
+    const char header[] = {'I',
+                           'D',
+                           '3',
+                           3,
+                           0,
+                           0,
+                           char((size >> 21) & 0x7F),
+                           char((size >> 14) & 0x7F),
+                           char((size >> 7) & 0x7F),
                            char(size & 0x7F)};
     return std::string(header, sizeof header) + std::string(size, '\0');
 }
