@@ -1,5 +1,5 @@
 // FFmpeg over a song's bytes through a read budget: open, pick the stream
-// the decoder would play, and decode until the first frame comes out.
+// the decoder would play, and decode until a few frames come out.
 #include "engine/DecodeCheck.h"
 
 #include <algorithm>
