@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/BestAudioStream.h"
 #include "engine/Engine.h"
 #include "engine/SongRate.h"
 
@@ -36,7 +37,7 @@ int Decoder::Open(const std::string& path, uint32_t outputRate)
     if (FFmpeg()->avformat_find_stream_info(raw, nullptr) < 0)
         return BASS_ERROR_FILEFORM;
     const AVCodec* codec = nullptr;
-    streamIndex_ = FFmpeg()->av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    streamIndex_ = BestAudioStream(*raw, &codec);
     if (streamIndex_ < 0 || !codec)
         return BASS_ERROR_FILEFORM;
     for (unsigned i = 0; i < raw->nb_streams; ++i)

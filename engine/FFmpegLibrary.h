@@ -11,8 +11,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-// Every FFmpeg function the decoder and its file input call, with the
-// library each lives in.
+// Every FFmpeg function the decoder, its file input and the probe's decode
+// check call, with the library each lives in.
 #define TORNALUX_FFMPEG_FUNCTIONS(F)          \
     F(avutil, av_log_set_level)               \
     F(avutil, av_malloc)                      \
@@ -32,6 +32,7 @@ extern "C" {
     F(swresample, swr_free)                   \
     F(swresample, swr_get_out_samples)        \
     F(swresample, swr_convert)                \
+    F(avcodec, avcodec_find_decoder)          \
     F(avcodec, avcodec_alloc_context3)        \
     F(avcodec, avcodec_free_context)          \
     F(avcodec, avcodec_parameters_to_context) \
@@ -48,7 +49,6 @@ extern "C" {
     F(avformat, avformat_open_input)          \
     F(avformat, avformat_find_stream_info)    \
     F(avformat, avformat_close_input)         \
-    F(avformat, av_find_best_stream)          \
     F(avformat, av_read_frame)                \
     F(avformat, av_seek_frame)
 

@@ -1,9 +1,11 @@
 // Our own readers of the four song formats' headers: the sample rate, the
 // channels and the length, from a few hundred bytes at the head and tail of
 // the file. They claim only files whose headers are plainly well formed and
-// leave every other file to TagLib, so they change the answer for no file
-// that TagLib understood, only its cost. ASF files are the exception: TagLib
-// would read the same header fields, so what ours refuse is refused.
+// leave every other file to TagLib. Where the headers alone say more than
+// plays, they check what is cheap to check, and their length is the one
+// that plays: every link of a chained Ogg, the packets a cut WMA still
+// holds. ASF files are the exception: TagLib would read the same header
+// fields, so what ours refuse is refused (an encrypted file among them).
 #pragma once
 
 #include <string>

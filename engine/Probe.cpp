@@ -1,7 +1,8 @@
 // Cheap probe of a song file, opened once: our own header readers first,
 // which need two reads for nearly every file; TagLib's fast audio
 // properties (no decoding) over the same windows for every file they do
-// not claim. Whatever the file's size, a probe reads a bounded amount of it.
+// not claim, and FFmpeg's word on whether such a file plays at all.
+// Whatever the file's size, a probe reads a bounded amount of it.
 #include "engine/Probe.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 
+#include "engine/DecodeCheck.h"
 #include "engine/Engine.h"
 #include "engine/HeadTailFile.h"
 #include "engine/HeaderProbe.h"
@@ -164,18 +166,35 @@ ProbeResult ProbeWithTagLib(SongBytes& bytes, const std::string& name)
 ProbeResult ProbeSongBytes(SongBytes& bytes, const std::string& name)
 {
     ProbeResult result;
-    if (ProbeHeaders(bytes, ReaderExtension(name), result))
+    const std::string extension = ReaderExtension(name);
+    if (ProbeHeaders(bytes, extension, result))
         return result;
     // TagLib's ASF reader takes the length and format from the same header
     // objects as ours, and loops over the counts a damaged header claims (a
     // 300-byte file cost it a second and 60 MB): an ASF file is ours to judge.
     if (StartsAsAsf(bytes)) {
-        if (ProbeHeaders(bytes, "wma", result))
+        if (extension != "wma" && extension != "asf" && ProbeHeaders(bytes, "wma", result))
             return result;
         result.ErrorCode = BASS_ERROR_FILEFORM;
         return result;
     }
-    return ProbeWithTagLib(bytes, name);
+    // TagLib searches for a frame it can parse and takes the first it finds,
+    // even in random bytes (an MP3 of noise got 204 s). Such files are rare,
+    // so FFmpeg decodes the start of each: what it cannot decode does not
+    // play, and shows no length. What it can keeps TagLib's length, which
+    // comes from the same headers FFmpeg's estimate would.
+    result = ProbeWithTagLib(bytes, name);
+    if (result.ErrorCode == BASS_OK) {
+        ProbeWindows windows(bytes);
+        if (!DecodesFirstPackets(windows, name)) {
+            const ProbeResult tags = result;
+            result = ProbeResult{};
+            result.ErrorCode = BASS_ERROR_FILEFORM;
+            result.HasId3v1 = tags.HasId3v1;
+            result.Id3v1 = tags.Id3v1;
+        }
+    }
+    return result;
 }
 
 ProbeResult ProbeFile(const std::string& path)

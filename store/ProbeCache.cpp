@@ -20,8 +20,11 @@ namespace {
 constexpr std::string_view FileName = "song-probes";
 // Numbers are stored in the machine's own order: the version read in the
 // other order is another number, so a foreign file is simply not used.
+// The version also names the probe that wrote the records: 2 since chained
+// Ogg links add up, a cut WMA counts its packets and files that do not
+// decode get no length, so the songs the probe before wrote are probed again.
 constexpr std::string_view Magic = "TLXPROBE";
-constexpr uint32_t Version = 1;
+constexpr uint32_t Version = 2;
 constexpr std::size_t HeaderSize = 8 + 4;
 
 // A record: its length (of what follows), the path's length, flags, the

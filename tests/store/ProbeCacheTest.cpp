@@ -162,7 +162,7 @@ TEST_F(ProbeCacheTest, APoisonedCacheIsUsedWhileItChecksAndNotPastADamage)
         {"cut in the last record's check",
          cut([](const std::string& b, auto&) { return b.size() - 2; }), 2},
         {"magic flipped", flip(0), 0},
-        {"another version", put32(8, 2), 0},
+        {"the version before", put32(8, 1), 0},
         {"a bit of the first path flipped", flip(HeaderSize + PathAt + 3), 0},
         {"a bit of the second length flipped",
          [](std::string& bytes, const ProbeCacheTest& t) { bytes[t.RecordAt(1) + FramesAt] ^= 1; },
