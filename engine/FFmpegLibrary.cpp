@@ -8,6 +8,11 @@
 
 namespace {
 
+// No block that decoding a song needs comes near this (packets of a few
+// hundred KB, a cover picture of a few MB), while a damaged header can make
+// a demuxer ask for gigabytes (a Musepack frame count asked for 1.8 GB).
+constexpr size_t LargestFFmpegBlock = size_t(48) << 20;
+
 #define TORNALUX_SONAME(library, major) "lib" #library ".so." AV_STRINGIFY(major)
 
 std::unique_ptr<FFmpegLibrary> Load()
@@ -30,7 +35,10 @@ std::unique_ptr<FFmpegLibrary> Load()
     found = found && library->name != nullptr;
     TORNALUX_FFMPEG_FUNCTIONS(TORNALUX_FFMPEG_BIND)
 #undef TORNALUX_FFMPEG_BIND
-    return found ? std::move(library) : nullptr;
+    if (!found)
+        return nullptr;
+    library->av_max_alloc(LargestFFmpegBlock);
+    return library;
 }
 
 }  // namespace

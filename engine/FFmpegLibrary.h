@@ -16,6 +16,7 @@ extern "C" {
 #define TORNALUX_FFMPEG_FUNCTIONS(F)          \
     F(avutil, av_log_set_level)               \
     F(avutil, av_malloc)                      \
+    F(avutil, av_max_alloc)                   \
     F(avutil, av_free)                        \
     F(avutil, av_freep)                       \
     F(avutil, av_frame_alloc)                 \
