@@ -21,6 +21,13 @@ bool ProbeWavHeaders(SongBytes& bytes, ProbeResult& result);
 bool ProbeOggVorbisHeaders(SongBytes& bytes, ProbeResult& result);
 bool ProbeAsfHeaders(SongBytes& bytes, ProbeResult& result);
 
+// The length of an MPEG audio file whose first frame does not follow its
+// tags at once (junk or a damaged tag before it): the frames from the first
+// run of chained frames within its first megabyte to the end of its audio.
+// Fills SampleRate, Channels and LengthFrames; false, leaving `result` as it
+// was, when there is no such run.
+bool ProbeMp3Frames(SongBytes& bytes, ProbeResult& result);
+
 // The raw ID3v1 block at the end of the file, when there is one.
 void ReadId3v1(SongBytes& bytes, ProbeResult& result);
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/ByteOrder.h"
 #include "engine/HeadTailFile.h"
@@ -267,4 +268,36 @@ bool ProbeMp3Headers(SongBytes& bytes, ProbeResult& result)
     result.LengthFrames = counted.Frames > 0 ? HeaderSamples(bytes, audio, counted)
                                              : UncountedSamples(bytes, audio);
     return true;
+}
+
+bool ProbeMp3Frames(SongBytes& bytes, ProbeResult& result)
+{
+    Audio audio;
+    if (!SkipId3v2Tags(bytes, audio.Begin) || audio.Begin >= bytes.Size())
+        audio.Begin = 0;  // a damaged tag: the frames may be anywhere
+    audio.End = bytes.Size() - (result.HasId3v1 ? Id3v1BlockSize : 0);
+    if (audio.End <= audio.Begin)
+        return false;
+    constexpr size_t SearchBytes = 1 << 20;
+    std::vector<unsigned char> search(
+        static_cast<size_t>(std::min<uint64_t>(SearchBytes, audio.End - audio.Begin)));
+    if (!bytes.ReadAt(audio.Begin, search.data(), search.size()))
+        return false;
+    for (size_t at = 0; at + 4 <= search.size(); ++at) {
+        const void* sync = std::memchr(search.data() + at, 0xFF, search.size() - at);
+        if (sync == nullptr)
+            return false;
+        at = size_t(static_cast<const unsigned char*>(sync) - search.data());
+        Mp3Frame candidate;
+        if (at + 4 > search.size() || !ParseMp3Frame(search.data() + at, candidate) ||
+            !StartsMp3Chain(search.data() + at, search.size() - at, candidate, audio.First))
+            continue;
+        audio.Begin += at;
+        const uint64_t frames = FramesFrom(bytes, audio, audio.Begin, audio.First.FrameBytes);
+        result.SampleRate = audio.First.SampleRate;
+        result.Channels = audio.First.Channels;
+        result.LengthFrames = frames * audio.First.SamplesPerFrame;
+        return true;
+    }
+    return false;
 }

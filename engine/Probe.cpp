@@ -139,7 +139,10 @@ void RefuseAbsurdRate(ProbeResult& result)
     result.LengthFrames = 0;
 }
 
-ProbeResult ProbeWithTagLib(SongBytes& bytes, const std::string& name)
+namespace {
+// TagLib's probe; `mpeg` tells whether the parser that claimed the file was
+// the MPEG audio one, by the name or by the contents.
+ProbeResult ProbeWithTagLibNoting(SongBytes& bytes, const std::string& name, bool& mpeg)
 {
     SilenceTagLib();
     ProbeResult result;
@@ -147,20 +150,41 @@ ProbeResult ProbeWithTagLib(SongBytes& bytes, const std::string& name)
     ProbeWindows windows(bytes);
     SongBytesStream stream(windows, name);
     bool understood = false;
+    const auto claim = [&](TagLib::File* file) {
+        understood = ReadProperties(file, result);
+        mpeg = understood && dynamic_cast<TagLib::MPEG::File*>(file) != nullptr;
+    };
     if (auto file = OpenByExtension(stream, ReaderExtension(name)))
-        understood = ReadProperties(file.get(), result);
+        claim(file.get());
     if (!understood) {
         // Wrong or unknown extension: let the contents decide. Without a
         // name, as the parser for the name's extension has had its turn.
         SongBytesStream unnamed(windows, "");
         TagLib::FileRef byContent(&unnamed, true, TagLib::AudioProperties::Fast);
-        understood = ReadProperties(byContent.file(), result);
+        claim(byContent.file());
     }
     if (!understood)
         result.ErrorCode = BASS_ERROR_FILEFORM;
     else
         RefuseAbsurdRate(result);
     return result;
+}
+
+// A probe that found nothing that plays, keeping only the ID3v1 block.
+ProbeResult Undecodable(const ProbeResult& probed)
+{
+    ProbeResult result;
+    result.ErrorCode = BASS_ERROR_FILEFORM;
+    result.HasId3v1 = probed.HasId3v1;
+    result.Id3v1 = probed.Id3v1;
+    return result;
+}
+}  // namespace
+
+ProbeResult ProbeWithTagLib(SongBytes& bytes, const std::string& name)
+{
+    bool mpeg = false;
+    return ProbeWithTagLibNoting(bytes, name, mpeg);
 }
 
 ProbeResult ProbeSongBytes(SongBytes& bytes, const std::string& name)
@@ -181,19 +205,21 @@ ProbeResult ProbeSongBytes(SongBytes& bytes, const std::string& name)
     // TagLib searches for a frame it can parse and takes the first it finds,
     // even in random bytes (an MP3 of noise got 204 s). Such files are rare,
     // so FFmpeg decodes the start of each: what it cannot decode does not
-    // play, and shows no length. What it can keeps TagLib's length, which
-    // comes from the same headers FFmpeg's estimate would.
-    result = ProbeWithTagLib(bytes, name);
-    if (result.ErrorCode == BASS_OK) {
-        ProbeWindows windows(bytes);
-        if (!DecodesFirstPackets(windows, name)) {
-            const ProbeResult tags = result;
-            result = ProbeResult{};
-            result.ErrorCode = BASS_ERROR_FILEFORM;
-            result.HasId3v1 = tags.HasId3v1;
-            result.Id3v1 = tags.Id3v1;
-        }
-    }
+    // play, and shows no length.
+    bool mpeg = false;
+    result = ProbeWithTagLibNoting(bytes, name, mpeg);
+    if (result.ErrorCode != BASS_OK)
+        return result;
+    ProbeWindows windows(bytes);
+    if (!DecodesFirstPackets(windows, name))
+        return Undecodable(result);
+    // TagLib's MPEG length is the first frame it found at that frame's
+    // bitrate, right for a file with junk before its first frame and wrong
+    // for noise, in which FFmpeg too may decode a few chance frames: the
+    // frames the file holds give the length, and a file without a single
+    // run of them is no MPEG audio.
+    if (mpeg && !ProbeMp3Frames(bytes, result))
+        return Undecodable(result);
     return result;
 }
 

@@ -124,6 +124,29 @@ TEST(Mp3LengthTest, LengthIsWhatTheDecoderPlays)
     }
 }
 
+// Junk before the first frame leaves the file to TagLib, whose length is
+// the first frame's bitrate over the file: far off for a variable bitrate
+// without a Xing frame. The probe counts the frames instead.
+TEST(Mp3LengthTest, JunkBeforeAVariableBitrateIsCountedNotGuessed)
+{
+    TempFolder folder;
+    const Mp3Parts low = Split(EncodedMp3(folder / "low.mp3", 8.0, "-q:a 9"));
+    if (low.Audio.empty())
+        GTEST_SKIP() << "no ffmpeg program";
+    const std::string path = folder / "junk.mp3";
+    WriteFile(path, std::string(7, '\x55') + low.Audio.substr(FirstFrameBytes(low.Audio)));
+    HeadTailFile file(path);
+    ProbeResult quick;
+    ASSERT_FALSE(ProbeHeaders(file, "mp3", quick));
+    const double played = double(PlayedFrames(path));
+    const ProbeResult byTagLib = ProbeWithTagLib(file, path);
+    ASSERT_EQ(byTagLib.ErrorCode, BASS_OK);
+    EXPECT_GT(std::abs(double(byTagLib.LengthFrames) - played), 44100) << "TagLib's guess";
+    const ProbeResult probed = ProbeFile(path);
+    ASSERT_EQ(probed.ErrorCode, BASS_OK);
+    EXPECT_NEAR(double(probed.LengthFrames), played, 2 * 1152);
+}
+
 TEST(Mp3LengthTest, RandomBytesAfterTwoFrameHeadersAreNotClaimed)
 {
     // Two MPEG-1 layer III headers at 128 kbit/s, 417 bytes apart, as random
