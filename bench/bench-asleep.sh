@@ -5,12 +5,13 @@
 # for PAUSE_WAIT seconds. Each runs on a private Xvfb and a private
 # PulseAudio null sink, and counts each thread's voluntary and involuntary
 # context switches (/proc/PID/task/*/status) over SECONDS.
-#   bench/bench-asleep.sh BINARY [SECONDS]     (default 20)
+#   bench/bench-asleep.sh BINARY [SECONDS]     (default 20; BINARY may be a build folder)
 # PAUSE_WAIT (default 6) and BENCH_ROOT (/tmp/bench) can be set.
 set -euo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$HERE/desktop.sh"
-BINARY=$(readlink -f "${1:?tornalux binary}")
+BINARY=$(readlink -f "${1:?tornalux binary or build folder}")
+[ -d "$BINARY" ] && BINARY=$BINARY/tornalux
 SECONDS_RUN=${2:-20}
 PAUSE_WAIT=${PAUSE_WAIT:-6}
 ROOT=${BENCH_ROOT:-/tmp/bench}
