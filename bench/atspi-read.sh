@@ -13,6 +13,7 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 need_pkgs xvfb xdotool dbus at-spi2-core python3-pyatspi
 BINARY=${1:-$HERE/../build/tornalux}
+[ -d "$BINARY" ] && BINARY=$BINARY/tornalux  # a build folder
 [ -x "$BINARY" ] || die "no program at $BINARY (build it with ./dev build)"
 
 start_work "${TMPDIR:-/tmp}" atspi-read
