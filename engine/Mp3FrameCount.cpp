@@ -2,46 +2,15 @@
 // header costs a look into memory, never a read of its own.
 #include "engine/Mp3FrameCount.h"
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
+
+#include "engine/BufferedSongBytes.h"
 
 namespace {
 
-constexpr size_t BlockBytes = 64 << 10;
 // Enough for a chain of the longest frames (MPEG-2 layer II at 160 kbit/s
 // and 8 kHz: 2,881 bytes) and the header after it.
 constexpr size_t ChainBytes = Mp3ChainLength * 2881 + 4;
-
-// A forward window over [.., end) of the file.
-class Window {
-public:
-    Window(SongBytes& bytes, uint64_t end) : bytes_(bytes), end_(end), block_(BlockBytes) {}
-
-    // The bytes from `offset` on: at least `want` of them, or all up to the
-    // end; nullptr when the file cannot be read there.
-    const unsigned char* At(uint64_t offset, size_t want, size_t& got)
-    {
-        const uint64_t left = end_ - offset;
-        if (offset < start_ || offset + std::min<uint64_t>(want, left) > start_ + size_) {
-            size_ = static_cast<size_t>(std::min<uint64_t>(BlockBytes, left));
-            start_ = offset;
-            if (!bytes_.ReadAt(start_, block_.data(), size_)) {
-                size_ = 0;
-                return nullptr;
-            }
-        }
-        got = static_cast<size_t>(start_ + size_ - offset);
-        return block_.data() + (offset - start_);
-    }
-
-private:
-    SongBytes& bytes_;
-    uint64_t end_;
-    std::vector<unsigned char> block_;
-    uint64_t start_ = 0;
-    size_t size_ = 0;
-};
 
 // Bytes an ID3v2 tag at `data` takes, header and footer included; 0 when
 // none starts there.
@@ -61,7 +30,7 @@ uint64_t CountMp3Frames(SongBytes& bytes, uint64_t begin, uint64_t end, const Mp
 {
     if (begin >= end || end > bytes.Size())
         return 0;
-    Window window(bytes, end);
+    BufferedSongBytes window(bytes, end);
     uint64_t frames = 0;
     uint64_t at = begin;
     bool inStep = false;  // the last frame ended where this one starts
