@@ -5,24 +5,13 @@
 #include <cstring>
 
 #include "engine/BufferedSongBytes.h"
+#include "engine/Id3v2Tag.h"
 
 namespace {
 
 // Enough for a chain of the longest frames (MPEG-2 layer II at 160 kbit/s
 // and 8 kHz: 2,881 bytes) and the header after it.
 constexpr size_t ChainBytes = Mp3ChainLength * 2881 + 4;
-
-// Bytes an ID3v2 tag at `data` takes, header and footer included; 0 when
-// none starts there.
-uint64_t Id3v2TagBytes(const unsigned char* data, size_t size)
-{
-    if (size < 10 || std::memcmp(data, "ID3", 3) != 0 ||
-        ((data[6] | data[7] | data[8] | data[9]) & 0x80))
-        return 0;
-    const uint64_t body = uint64_t(data[6]) << 21 | uint64_t(data[7]) << 14 |
-                          uint64_t(data[8]) << 7 | data[9];
-    return 10 + body + ((data[5] & 0x10) ? 10 : 0);
-}
 
 }  // namespace
 
@@ -48,7 +37,7 @@ uint64_t CountMp3Frames(SongBytes& bytes, uint64_t begin, uint64_t end, const Mp
             continue;
         }
         inStep = false;
-        if (const uint64_t tag = Id3v2TagBytes(data, got)) {
+        if (const uint64_t tag = got >= Id3v2HeaderBytes ? Id3v2TagBytes(data) : 0) {
             at += tag;
         } else if (got >= 128 && std::memcmp(data, "TAG", 3) == 0) {
             at += 128;

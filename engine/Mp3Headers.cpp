@@ -13,6 +13,7 @@
 #include "engine/ByteOrder.h"
 #include "engine/HeadTailFile.h"
 #include "engine/HeaderProbe.h"
+#include "engine/Id3v2Tag.h"
 #include "engine/Mp3Frame.h"
 #include "engine/Mp3FrameCount.h"
 
@@ -21,16 +22,14 @@ namespace {
 // Where the audio starts: after every ID3v2 tag at the head of the file.
 bool SkipId3v2Tags(SongBytes& bytes, uint64_t& offset)
 {
-    unsigned char header[10];
+    unsigned char header[Id3v2HeaderBytes];
     for (int tags = 0; tags < 8 && bytes.ReadAt(offset, header, sizeof header); ++tags) {
         if (!HasMark(header, "ID3"))
             return true;
-        if ((header[6] | header[7] | header[8] | header[9]) & 0x80)
+        const uint64_t tag = Id3v2TagBytes(header);
+        if (tag == 0)
             return false;  // not a sync-safe size: a damaged tag
-        const uint64_t size = uint64_t(header[6]) << 21 | uint64_t(header[7]) << 14 |
-                              uint64_t(header[8]) << 7 | header[9];
-        const bool footer = (header[5] & 0x10) != 0;
-        offset += 10 + size + (footer ? 10 : 0);
+        offset += tag;
     }
     return offset < bytes.Size();
 }
