@@ -44,20 +44,6 @@ long DecodedFrames(const std::string& path)
     return bytes > 0 ? bytes / 2 : -1;
 }
 
-// An ID3v2.3 tag of `size` bytes after its header, all padding.
-std::string Id3v2Tag(uint32_t size)
-{
-    std::string tag = "ID3";
-    tag += {'\x03',
-            '\x00',
-            '\x00',
-            char((size >> 21) & 0x7F),
-            char((size >> 14) & 0x7F),
-            char((size >> 7) & 0x7F),
-            char(size & 0x7F)};
-    return tag + std::string(size, '\0');
-}
-
 const Id3v1Fields Tag{"Title", "Artist", "Album", "1999", "Comment", 17};
 
 struct EncodedCase {
@@ -97,7 +83,7 @@ TEST(HeaderProbeTest, ClaimedSongsGetTagLibsFormatAndLength)
                   "");
         std::string bytes = ReadFile(encoded);
         if (c.Id3v2Bytes > 0)
-            bytes = Id3v2Tag(c.Id3v2Bytes) + bytes;
+            bytes = MakeBlankId3v2Tag(c.Id3v2Bytes) + bytes;
         bytes += MakeId3v1Block(Tag);  // as most libraries have them, Ogg and WMA files included
         const std::string path = folder / (std::string("song.") + c.Extension);
         WriteFile(path, bytes);

@@ -434,22 +434,6 @@ TEST(PlayedLengthTest, OrdinaryFilesAreProbedFromTheirHeadAndTailAlone)
 
 // ---- Files only TagLib claims
 
-// An ID3v2.3 tag of `size` bytes after its header, all padding.
-std::string BlankId3v2Tag(uint32_t size)
-{
-    const char header[] = {'I',
-                           'D',
-                           '3',
-                           3,
-                           0,
-                           0,
-                           char((size >> 21) & 0x7F),
-                           char((size >> 14) & 0x7F),
-                           char((size >> 7) & 0x7F),
-                           char(size & 0x7F)};
-    return std::string(header, sizeof header) + std::string(size, '\0');
-}
-
 TEST(PlayedLengthTest, FilesOnlyTagLibClaimsKeepALengthOnlyWhenTheyDecode)
 {
     TempFolder folder;
@@ -471,7 +455,7 @@ TEST(PlayedLengthTest, FilesOnlyTagLibClaimsKeepALengthOnlyWhenTheyDecode)
         {"random bytes", noise, false},
         {"junk before the first frame", std::string(7, '\x55') + mp3, true},
         // Larger than what FFmpeg looks through for the format.
-        {"junk after a 600 KB ID3v2 tag", BlankId3v2Tag(600000) + std::string(7, '\x55') + mp3,
+        {"junk after a 600 KB ID3v2 tag", MakeBlankId3v2Tag(600000) + std::string(7, '\x55') + mp3,
          true},
     };
     for (const Case& c : cases) {

@@ -32,6 +32,19 @@ std::string MakeId3v1Block(const Id3v1Fields& fields)
     return block;
 }
 
+std::string MakeBlankId3v2Tag(uint32_t size)
+{
+    std::string tag = "ID3";
+    tag += {'\x03',
+            '\x00',
+            '\x00',
+            char((size >> 21) & 0x7F),
+            char((size >> 14) & 0x7F),
+            char((size >> 7) & 0x7F),
+            char(size & 0x7F)};
+    return tag + std::string(size, '\0');
+}
+
 std::string MakeWav(int sampleRate, int channels, double seconds, double frequency, int amplitude)
 {
     const auto frames = static_cast<uint32_t>(std::lround(sampleRate * seconds));
