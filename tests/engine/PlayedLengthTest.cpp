@@ -56,6 +56,27 @@ bool ClaimedByHeaders(const std::string& path)
     return ProbeHeaders(file, path.substr(dot + 1), result);
 }
 
+// The probe of `path` against what the decoder plays of it: the length
+// played, within `tolerance` seconds, when the file plays; when nothing
+// plays, error 41 and no length. `probedOut`, when given, receives the
+// probe.
+void ExpectProbeAsPlayed(const std::string& path, bool plays, double tolerance,
+                         ProbeResult* probedOut = nullptr)
+{
+    const ProbeResult probed = ProbeFile(path);
+    if (probedOut != nullptr)
+        *probedOut = probed;
+    const double played = PlayedSeconds(path);
+    if (plays) {
+        ASSERT_EQ(probed.ErrorCode, BASS_OK);
+        EXPECT_NEAR(ProbedSeconds(probed), played, tolerance);
+    } else {
+        EXPECT_EQ(probed.ErrorCode, BASS_ERROR_FILEFORM);
+        EXPECT_EQ(probed.LengthFrames, 0u);
+        EXPECT_LE(played, 0.0);
+    }
+}
+
 std::string Encoded(const TempFolder& folder, const std::string& name, const EncodedSong& song)
 {
     const std::string path = folder / name;
@@ -188,17 +209,11 @@ TEST(PlayedLengthTest, OggIsClaimedOnlyWithAnAudioPacket)
         SCOPED_TRACE(c.Name);
         const std::string path = folder / "short.ogg";
         WriteFile(path, c.Bytes);
-        const ProbeResult probed = ProbeFile(path);
-        const double played = PlayedSeconds(path);
         EXPECT_EQ(ClaimedByHeaders(path), c.Plays);
+        ProbeResult probed;
+        ExpectProbeAsPlayed(path, c.Plays, 0.05, &probed);
         if (c.Plays) {
-            ASSERT_EQ(probed.ErrorCode, BASS_OK);
             EXPECT_EQ(probed.LengthFrames, firstAudio.Granule);
-            EXPECT_NEAR(ProbedSeconds(probed), played, 0.05);
-        } else {
-            EXPECT_EQ(probed.ErrorCode, BASS_ERROR_FILEFORM);
-            EXPECT_EQ(probed.LengthFrames, 0u);
-            EXPECT_LE(played, 0.0);
         }
     }
 }
@@ -344,15 +359,7 @@ TEST(PlayedLengthTest, WmaHeaderThatDoesNotLeadToTheDataIsJudgedByWhetherItDecod
         SCOPED_TRACE(c.Name);
         const std::string path = folder / "damaged.wma";
         WriteFile(path, c.Bytes);
-        const ProbeResult probed = ProbeFile(path);
-        const double played = PlayedSeconds(path);
-        if (c.Plays) {
-            ASSERT_EQ(probed.ErrorCode, BASS_OK);
-            EXPECT_NEAR(ProbedSeconds(probed), played, 0.1);
-        } else {
-            EXPECT_EQ(probed.ErrorCode, BASS_ERROR_FILEFORM);
-            EXPECT_LE(played, 0.0);
-        }
+        ExpectProbeAsPlayed(path, c.Plays, 0.1);
     }
 }
 
@@ -466,16 +473,7 @@ TEST(PlayedLengthTest, FilesOnlyTagLibClaimsKeepALengthOnlyWhenTheyDecode)
         const ProbeResult byTagLib = ProbeWithTagLib(file, path);
         ASSERT_EQ(byTagLib.ErrorCode, BASS_OK) << "a file TagLib claims";
         EXPECT_FALSE(ClaimedByHeaders(path));
-        const ProbeResult probed = ProbeFile(path);
-        const double played = PlayedSeconds(path);
-        if (c.Plays) {
-            ASSERT_EQ(probed.ErrorCode, BASS_OK);
-            EXPECT_NEAR(ProbedSeconds(probed), played, 0.1);
-        } else {
-            EXPECT_EQ(probed.ErrorCode, BASS_ERROR_FILEFORM);
-            EXPECT_EQ(probed.LengthFrames, 0u);
-            EXPECT_LE(played, 0.0);
-        }
+        ExpectProbeAsPlayed(path, c.Plays, 0.1);
     }
 }
 
