@@ -14,6 +14,9 @@ constexpr int CheckBufferBytes = 32768;
 // pictures) and its first packets; FFmpeg's probing never reads the whole
 // of a large file that is not what its name says.
 constexpr uint64_t ReadBudget = uint64_t(2) << 20;
+// What FFmpeg may look through for the format and the streams: it would
+// look through a megabyte of a file of noise (30 ms), where a song's first
+// frames are found in a few kilobytes.
 constexpr int64_t ProbeBytes = 256 << 10;
 // Packets read, of every stream, before a file counts as undecodable, and
 // the frames that vouch for it before then.
@@ -133,36 +136,14 @@ bool DecodesFirstPackets(SongBytes& bytes, const std::string& name)
     ProbeCounts().DecodeChecks.fetch_add(1, std::memory_order_relaxed);
     if (FFmpeg() == nullptr)
         return true;
-    FFmpeg()->av_log_set_level(AV_LOG_FATAL);
     BudgetedInput input(bytes);  // outlives the format context, which reads through it
     AVIOContext* io = input.Open();
-    AVFormatContext* raw = io != nullptr ? FFmpeg()->avformat_alloc_context() : nullptr;
-    if (raw == nullptr)
+    if (io == nullptr)
         return false;
-    raw->pb = io;
-    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
-    // FFmpeg would look through a megabyte of a file of noise for a format
-    // (30 ms), where a song's first frames are found in a few kilobytes.
-    raw->format_probesize = ProbeBytes;
-    raw->probesize = ProbeBytes;
-    if (FFmpeg()->avformat_open_input(&raw, name.c_str(), nullptr, nullptr) < 0)
+    FormatContext format;
+    CodecContext codec;
+    int index = -1;
+    if (OpenBestAudioStream(io, name, ProbeBytes, format, codec, index) != AudioStreamOpen::Opened)
         return false;
-    const FormatContext format(raw);
-    if (FFmpeg()->avformat_find_stream_info(raw, nullptr) < 0)
-        return false;
-    const AVCodec* decoder = nullptr;
-    const int index = BestAudioStream(*raw, &decoder);
-    if (index < 0)
-        return false;
-    for (unsigned i = 0; i < raw->nb_streams; ++i)
-        if (static_cast<int>(i) != index)
-            raw->streams[i]->discard = AVDISCARD_ALL;
-    const CodecContext codec(FFmpeg()->avcodec_alloc_context3(decoder));
-    if (!codec ||
-        FFmpeg()->avcodec_parameters_to_context(codec.get(), raw->streams[index]->codecpar) < 0)
-        return false;
-    codec->thread_count = 1;
-    if (FFmpeg()->avcodec_open2(codec.get(), decoder, nullptr) < 0)
-        return false;
-    return DecodesFrames(*raw, *codec, index);
+    return DecodesFrames(*format, *codec, index);
 }

@@ -19,44 +19,26 @@ int Decoder::Open(const std::string& path, uint32_t outputRate)
 {
     if (FFmpeg() == nullptr)
         return BASS_ERROR_UNKNOWN;  // an installation without FFmpeg's libraries
-    // Damaged songs are ordinary here; FFmpeg's complaints would only clutter stderr.
-    FFmpeg()->av_log_set_level(AV_LOG_FATAL);
     outputRate_ = outputRate;
     if (!input_.Open(path))
         return BASS_ERROR_FILEOPEN;
-    AVFormatContext* raw = FFmpeg()->avformat_alloc_context();
-    if (raw == nullptr)
-        return BASS_ERROR_MEM;
-    raw->pb = input_.Context();
-    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
-    // The path still names the file for FFmpeg's guess by extension. On
-    // failure FFmpeg frees the context, not our I/O.
-    if (FFmpeg()->avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
-        return BASS_ERROR_FILEFORM;
-    format_.reset(raw);
-    if (FFmpeg()->avformat_find_stream_info(raw, nullptr) < 0)
-        return BASS_ERROR_FILEFORM;
-    const AVCodec* codec = nullptr;
-    streamIndex_ = BestAudioStream(*raw, &codec);
-    if (streamIndex_ < 0 || !codec)
-        return BASS_ERROR_FILEFORM;
-    for (unsigned i = 0; i < raw->nb_streams; ++i)
-        if (static_cast<int>(i) != streamIndex_)
-            raw->streams[i]->discard = AVDISCARD_ALL;
-    codec_.reset(FFmpeg()->avcodec_alloc_context3(codec));
-    frame_.reset(FFmpeg()->av_frame_alloc());
-    packet_.reset(FFmpeg()->av_packet_alloc());
-    if (!codec_ || !frame_ || !packet_)
-        return BASS_ERROR_MEM;
-    if (FFmpeg()->avcodec_parameters_to_context(codec_.get(),
-                                                raw->streams[streamIndex_]->codecpar) < 0)
-        return BASS_ERROR_FILEFORM;
-    codec_->thread_count = 1;
     // No trimming of our own: libavcodec drops the encoder delay and padding
     // the container reports (an MP3's LAME/Info tag, Ogg granule positions,
     // Opus pre-skip) unless told to leave it to us, so the frames it gives
     // are the song's own and two songs join at their true ends.
-    if (FFmpeg()->avcodec_open2(codec_.get(), codec, nullptr) < 0 || codec_->sample_rate <= 0)
+    switch (OpenBestAudioStream(input_.Context(), path, 0, format_, codec_, streamIndex_)) {
+    case AudioStreamOpen::Opened:
+        break;
+    case AudioStreamOpen::NotUnderstood:
+        return BASS_ERROR_FILEFORM;
+    case AudioStreamOpen::NoMemory:
+        return BASS_ERROR_MEM;
+    }
+    frame_.reset(FFmpeg()->av_frame_alloc());
+    packet_.reset(FFmpeg()->av_packet_alloc());
+    if (!frame_ || !packet_)
+        return BASS_ERROR_MEM;
+    if (codec_->sample_rate <= 0)
         return BASS_ERROR_FILEFORM;
     if (!IsSongRate(codec_->sample_rate))
         return BASS_ERROR_FREQ;
