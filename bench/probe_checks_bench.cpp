@@ -1,33 +1,41 @@
-// How many song files of a tree need more than the header readers' reads
-// (a walk over a chained Ogg's pages, FFmpeg decoding the first packets),
-// and what each of those costs, warm cache.
+// How many song files of a tree a probe reads beyond the head and tail the
+// file is opened with (a walk over a chained Ogg's pages, FFmpeg decoding
+// the first packets, a count of MPEG frames), and what each of those costs,
+// warm cache.
 //
 //   probe_checks_bench PATH...
 //
 // Each PATH is a tree (every song file in it is probed once) or a single
-// file. Prints the counts per tree and, for every file that needed a
-// check, the best wall time of five probes of it and of FFmpeg's decode
-// check alone, and what the probe said.
+// file. Prints the count per tree and, for every file read beyond its head
+// and tail, how many reads went there, the best wall time of five probes
+// of it and of FFmpeg's decode check alone, and what the probe said.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/DecodeCheck.h"
 #include "engine/FFmpegLibrary.h"
 #include "engine/HeadTailFile.h"
 #include "engine/Probe.h"
-#include "engine/ProbeCounters.h"
 #include "songs/SongFileWalk.h"
+#include "tests/support/HeadTailWatch.h"
 
 namespace {
 
-uint64_t ChecksSoFar()
+// Reads a probe of `path` made outside the file's head and tail.
+int ReadsBeyondHeadAndTail(const std::string& path)
 {
-    return ProbeCounts().ChainWalks.load() + ProbeCounts().DecodeChecks.load();
+    HeadTailFile file(path);
+    if (!file.IsOpen())
+        return 0;
+    HeadTailWatch watch(file);
+    (void)ProbeSongBytes(watch, path);
+    return watch.ReadsElsewhere;
 }
 
 // The best wall time of five runs of `work`.
@@ -67,32 +75,25 @@ int main(int argc, char** argv)
                           });
         else
             paths.push_back(argv[i]);
-        const uint64_t walksBefore = ProbeCounts().ChainWalks.load();
-        const uint64_t checksBefore = ProbeCounts().DecodeChecks.load();
-        std::vector<std::string> checked;
-        for (const std::string& path : paths) {
-            const uint64_t before = ChecksSoFar();
-            (void)ProbeFile(path);
-            if (ChecksSoFar() != before)
-                checked.push_back(path);
-        }
-        std::printf(
-            "%s: %zu files, %zu needed more than the header readers (%llu chain walks, "
-            "%llu FFmpeg checks)\n",
-            argv[i], paths.size(), checked.size(),
-            static_cast<unsigned long long>(ProbeCounts().ChainWalks.load() - walksBefore),
-            static_cast<unsigned long long>(ProbeCounts().DecodeChecks.load() - checksBefore));
-        for (const std::string& path : checked) {
+        std::vector<std::pair<std::string, int>> checked;
+        for (const std::string& path : paths)
+            if (const int reads = ReadsBeyondHeadAndTail(path))
+                checked.emplace_back(path, reads);
+        std::printf("%s: %zu files, %zu read beyond their head and tail\n", argv[i], paths.size(),
+                    checked.size());
+        for (const auto& [name, reads] : checked) {
+            const std::string& path = name;  // for the lambdas below
             const ProbeResult probed = ProbeFile(path);
             const double probe = BestMilliseconds([&] { (void)ProbeFile(path); });
             const double check = BestMilliseconds([&] {
                 HeadTailFile file(path);
                 (void)DecodesFirstPackets(file, path);
             });
-            std::printf("  %.2f ms (FFmpeg's decode check alone %.2f ms)  error %d, %.3f s  %s\n",
-                        probe, check, probed.ErrorCode,
-                        probed.SampleRate ? double(probed.LengthFrames) / probed.SampleRate : 0.0,
-                        path.c_str());
+            std::printf(
+                "  %d reads, %.2f ms (FFmpeg's decode check alone %.2f ms)  error %d, %.3f s  %s\n",
+                reads, probe, check, probed.ErrorCode,
+                probed.SampleRate ? double(probed.LengthFrames) / probed.SampleRate : 0.0,
+                path.c_str());
         }
     }
     return 0;

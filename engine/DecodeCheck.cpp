@@ -6,7 +6,6 @@
 
 #include "engine/BestAudioStream.h"
 #include "engine/FFmpegHandles.h"
-#include "engine/ProbeCounters.h"
 
 namespace {
 constexpr int CheckBufferBytes = 32768;
@@ -133,7 +132,6 @@ bool DecodesFrames(AVFormatContext& format, AVCodecContext& codec, int index)
 
 bool DecodesFirstPackets(SongBytes& bytes, const std::string& name)
 {
-    ProbeCounts().DecodeChecks.fetch_add(1, std::memory_order_relaxed);
     if (FFmpeg() == nullptr)
         return true;
     BudgetedInput input(bytes);  // outlives the format context, which reads through it

@@ -15,7 +15,6 @@
 #include "engine/ByteOrder.h"
 #include "engine/HeadTailFile.h"
 #include "engine/HeaderProbe.h"
-#include "engine/ProbeCounters.h"
 
 namespace {
 constexpr size_t PageHeaderBytes = 27;
@@ -247,7 +246,6 @@ bool NextPage(SongBytes& bytes, uint64_t offset, Page& page)
 // Only the page headers and the identification packets are looked at.
 uint64_t ChainedLength(SongBytes& file, uint32_t firstRate)
 {
-    ProbeCounts().ChainWalks.fetch_add(1, std::memory_order_relaxed);
     BufferedSongBytes bytes(file);
     double seconds = 0;
     uint32_t linkSerial = 0, linkRate = 0;

@@ -18,6 +18,7 @@
 #include "engine/Probe.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/EncodedFixtures.h"
+#include "tests/support/HeadTailWatch.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -383,30 +384,6 @@ TEST(PlayedLengthTest, MultiBitrateWmaPlaysAndReportsItsBestStream)
 
 // ---- Cost
 
-// Bytes in memory that note every read outside the head and tail windows a
-// file is opened with.
-class WindowWatch : public SongBytes {
-public:
-    explicit WindowWatch(std::string bytes)
-        : bytes_(std::move(bytes)),
-          memory_(reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size())
-    {
-    }
-    uint64_t Size() const override { return memory_.Size(); }
-    bool ReadAt(uint64_t offset, void* out, size_t count) override
-    {
-        const bool inHead = offset + count <= HeadTailFile::HeadBytes;
-        const bool inTail = offset >= Size() - std::min<uint64_t>(Size(), HeadTailFile::TailBytes);
-        ReadsElsewhere += !inHead && !inTail;
-        return memory_.ReadAt(offset, out, count);
-    }
-    int ReadsElsewhere = 0;
-
-private:
-    std::string bytes_;
-    MemorySongBytes memory_;
-};
-
 TEST(PlayedLengthTest, OrdinaryFilesAreProbedFromTheirHeadAndTailAlone)
 {
     TempFolder folder;
@@ -431,7 +408,9 @@ TEST(PlayedLengthTest, OrdinaryFilesAreProbedFromTheirHeadAndTailAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        WindowWatch bytes(c.Bytes + MakeId3v1Block(tag));
+        const std::string file = c.Bytes + MakeId3v1Block(tag);
+        MemorySongBytes memory(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+        HeadTailWatch bytes(memory);
         ProbeResult probed;
         ASSERT_TRUE(ProbeHeaders(bytes, c.Extension, probed));
         EXPECT_NEAR(ProbedSeconds(probed), 20.0, 0.05);
