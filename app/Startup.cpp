@@ -7,7 +7,6 @@
 #include <malloc.h>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +24,6 @@
 #include "app/WindowSystem.h"
 #include "core/GlobalState.h"
 #include "core/ProductNames.h"
-#include "engine/AudioLayerWarmUp.h"
 #include "engine/Engine.h"
 #include "mpris/MprisService.h"
 #include "playback/AudioErrorText.h"
@@ -133,11 +131,11 @@ int RunTornalux()
     // The desktop's text size, read once: the splash, the font prepared
     // during it and the window all follow the same factor.
     const double scale = MainWindow::ScaleForDesktop();
-    // Started once the splash shows, so that none of it delays the splash.
-    std::optional<AudioLayerWarmUp> audioLayer;
+    // Prepared once the splash shows, so that it does not delay the splash.
+    bool fontPrepared = false;
     ShowSplash(title, scale, state.Queue, [&] {
-        if (!audioLayer) {
-            audioLayer.emplace();
+        if (!fontPrepared) {
+            fontPrepared = true;
             PrepareWindowFont(scale);
         }
         return prefetch->RowsRead();
@@ -149,8 +147,6 @@ int RunTornalux()
     MainWindow window(state, title, scale);
     state.Gadgets.Window = &window;
 
-    if (audioLayer)
-        audioLayer->Finish();
     if (!BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
         ShowMessage(state, "Error", "Cant initialize bass.dll");
         return 0;

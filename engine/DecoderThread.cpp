@@ -130,10 +130,6 @@ void DecoderThread::Carry(Request& request)
 
 std::chrono::milliseconds DecoderThread::TopUp()
 {
-    // Nothing sounding: rest until a voice arrives instead of polling, once
-    // the output has let its device go.
-    if (voices_.empty())
-        return output_.LetGoOfIdleDevice();
     bool worked = false, ready = false, audible = false;
     for (const std::shared_ptr<Voice>& voice : voices_) {
         worked |= Service(*voice);
@@ -145,8 +141,9 @@ std::chrono::milliseconds DecoderThread::TopUp()
     // More may be wanted: go round again at once.
     if (worked)
         return std::chrono::milliseconds::zero();
-    // Only paused voices, their rings full: nothing to do until the resume,
-    // which kicks this thread, and the device goes once the pause lasts.
+    // No voice, or only paused ones with their rings full: nothing to do
+    // until a play or a resume kicks this thread, rather than polling, and
+    // the device goes once the silence lasts.
     if (!audible)
         return output_.LetGoOfIdleDevice();
     return PollInterval;

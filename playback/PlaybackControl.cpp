@@ -34,15 +34,14 @@ float PanValue(const GlobalState& state)
     return static_cast<float>(state.Pan) / 100.0f;
 }
 
-// The playing song of the playlist, when one is playing and it is current.
+}  // namespace
+
 SongRecord* PlayingSong(GlobalState& state)
 {
     if (state.PlayingIndex == -1)
         return nullptr;
     return state.Playlist.Current();
 }
-
-}  // namespace
 
 void PlaySong(GlobalState& state, SongRecord& record)
 {

@@ -8,6 +8,9 @@
 struct GlobalState;
 struct SongRecord;
 
+// The playing or paused song: the Playlist's current element while
+// PlayingIndex names one.
+SongRecord* PlayingSong(GlobalState& state);
 // Carries out an asked-for start (StartPending 1) from the beginning.
 void PlaySong(GlobalState& state, SongRecord& record);
 void StartPlaylistSong(GlobalState& state, int32_t index);

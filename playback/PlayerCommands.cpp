@@ -7,29 +7,20 @@
 
 namespace {
 
-// The playing or paused song: the Playlist's current element while
-// PlayingIndex names one.
-SongRecord* SongInPlay(GlobalState& state)
-{
-    if (state.PlayingIndex == -1)
-        return nullptr;
-    return state.Playlist.Current();
-}
-
 void Pause(GlobalState& state)
 {
     if (!CanPause(state))
         return;
     // As PauseButton: the state says paused even when the stream had ended.
     state.PlayerState = Paused;
-    PauseOrResume(state, *SongInPlay(state));
+    PauseOrResume(state, *PlayingSong(state));
 }
 
 void Play(GlobalState& state, int32_t selectedRow)
 {
     if (!CanPlay(state) || CanPause(state))
         return;
-    if (SongRecord* paused = state.PlayerState == Paused ? SongInPlay(state) : nullptr) {
+    if (SongRecord* paused = state.PlayerState == Paused ? PlayingSong(state) : nullptr) {
         PauseOrResume(state, *paused);
         if (state.PlayerState == Playing)
             return;

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/AudioLayerWarmUp.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TempFolder.h"
@@ -85,22 +84,17 @@ TEST(EngineSetupTest, NoOutputMeansInitFails)
     EXPECT_FALSE(BASS_Free());
 }
 
-// The audio layer started early on a thread of its own: the engine starts,
-// plays, stops and starts again over it, and a missing output still fails.
-TEST(EngineSetupTest, StartsOverAnAudioLayerWarmedUpOnAnotherThread)
+// After a failed start, the engine starts, plays, stops and starts again.
+TEST(EngineSetupTest, StartsAgainAfterAFailedStartAndAfterFree)
 {
     TempFolder folder;
     WriteWavFile(folder / "song.wav", 44100, 2, 0.1);
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-        AudioLayerWarmUp audioLayer;
-        audioLayer.Finish();
         EXPECT_FALSE(BASS_Init(-1, 44100, 0, nullptr, nullptr));
         EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_DRIVER);
     }
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    AudioLayerWarmUp audioLayer;
-    audioLayer.Finish();
     for (int start = 0; start < 2; ++start) {
         ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
         const HSTREAM stream = BASS_StreamCreateFile(0, (folder / "song.wav").c_str(), 0, 0, 0);

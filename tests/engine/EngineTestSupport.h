@@ -2,6 +2,8 @@
 // rendering until the end, and a reference decode by the ffmpeg program.
 #pragma once
 
+#include <dirent.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -55,6 +57,18 @@ inline std::vector<int16_t> FfmpegDecode(const std::string& path)
         samples.insert(samples.end(), buffer, buffer + got);
     pclose(pipe);
     return samples;
+}
+
+// How many file descriptors the process has open now.
+inline size_t OpenDescriptors()
+{
+    size_t count = 0;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (::readdir(dir))
+            ++count;
+        ::closedir(dir);
+    }
+    return count;
 }
 
 // Largest absolute difference of two sample runs over their common length.

@@ -1,6 +1,5 @@
 // Playback over the manual output: ends, pause and resume, restart, seeks,
 // levels, volume and pan, mixing, and what an idle stream holds.
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -55,17 +54,6 @@ std::string ClickTrack()
         }
     std::memcpy(wav.data() + 44, samples.data(), samples.size() * 2);
     return wav;
-}
-
-size_t OpenDescriptors()
-{
-    size_t count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir))
-            ++count;
-        closedir(dir);
-    }
-    return count;
 }
 
 class PlaybackTest : public ManualEngineTest {

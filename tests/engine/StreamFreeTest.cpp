@@ -1,7 +1,6 @@
 // Streams freed one by one: their handles are dead for the rest of the run,
 // their sound and their file go at once, and a loop of creates and frees
 // holds on to nothing.
-#include <dirent.h>
 #include <malloc.h>
 
 #include <functional>
@@ -27,17 +26,6 @@ protected:
 private:
     TempFolder folder_;
 };
-
-int DescriptorsOpenNow()
-{
-    int count = 0;
-    if (DIR* fds = ::opendir("/proc/self/fd")) {
-        while (::readdir(fds) != nullptr)
-            ++count;
-        ::closedir(fds);
-    }
-    return count;
-}
 
 struct ChannelCall {
     const char* Name;
@@ -91,18 +79,18 @@ TEST_F(StreamFreeTest, AFreedHandleIsRefusedByEveryCallAndNeverHandedOutAgain)
 
 TEST_F(StreamFreeTest, FreeingASoundingStreamSilencesItAndClosesItsFile)
 {
-    const int before = DescriptorsOpenNow();
+    const size_t before = OpenDescriptors();
     const HSTREAM stream = Open(Song());
     ASSERT_TRUE(BASS_ChannelPlay(stream, 1));
     EXPECT_GT(Peak(EngineRenderManual(4096), 0), 10000);
-    EXPECT_GT(DescriptorsOpenNow(), before) << "the decoder holds the file while it plays";
+    EXPECT_GT(OpenDescriptors(), before) << "the decoder holds the file while it plays";
 
     ASSERT_TRUE(BASS_StreamFree(stream));
     EXPECT_EQ(Peak(EngineRenderManual(4096), 0), 0);
     // The decoder thread lets the voice go on its next turn.
-    for (int turn = 0; turn < 500 && DescriptorsOpenNow() > before; ++turn)
+    for (int turn = 0; turn < 500 && OpenDescriptors() > before; ++turn)
         EngineRenderManual(256);
-    EXPECT_EQ(DescriptorsOpenNow(), before);
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 // What a library does over days: every reload makes and frees its streams.

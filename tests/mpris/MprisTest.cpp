@@ -278,45 +278,26 @@ TEST_F(PlayerOnTheBus, NoMethodShowsABoxAndTheCanPropertiesFollowTheState)
                    QVariant::fromValue(QDBusVariant(0.3))});
          }},
     };
+    struct After {
+        const char* status;
+        int playing;  // PlayingIndex
+    };
+    // Each method with what it leaves from each setting, in Setting's order:
+    // EmptyPlaylist, NoRowSelected (Play starts the first song), SongPlaying,
+    // SongPaused.
     struct Row {
-        Setting setting;
         const char* method;
-        const char* status;  // afterwards
-        int playing;         // PlayingIndex afterwards
+        After after[4];
     };
     const Row rows[] = {
-        {EmptyPlaylist, "Play", "Stopped", -1},
-        {EmptyPlaylist, "PlayPause", "Stopped", -1},
-        {EmptyPlaylist, "Next", "Stopped", -1},
-        {EmptyPlaylist, "Stop", "Stopped", -1},
-        {EmptyPlaylist, "Pause", "Stopped", -1},
-        {EmptyPlaylist, "Seek", "Stopped", -1},
-        {EmptyPlaylist, "SetPosition", "Stopped", -1},
-        {EmptyPlaylist, "Volume", "Stopped", -1},
-        {NoRowSelected, "Play", "Playing", 0},  // the first song
-        {NoRowSelected, "PlayPause", "Playing", 0},
-        {NoRowSelected, "Next", "Stopped", -1},
-        {NoRowSelected, "Stop", "Stopped", -1},
-        {NoRowSelected, "Pause", "Stopped", -1},
-        {NoRowSelected, "Seek", "Stopped", -1},
-        {NoRowSelected, "SetPosition", "Stopped", -1},
-        {NoRowSelected, "Volume", "Stopped", -1},
-        {SongPlaying, "Play", "Playing", 0},
-        {SongPlaying, "PlayPause", "Paused", 0},
-        {SongPlaying, "Next", "Playing", 1},
-        {SongPlaying, "Stop", "Stopped", -1},
-        {SongPlaying, "Pause", "Paused", 0},
-        {SongPlaying, "Seek", "Playing", 0},
-        {SongPlaying, "SetPosition", "Playing", 0},
-        {SongPlaying, "Volume", "Playing", 0},
-        {SongPaused, "Play", "Playing", 0},
-        {SongPaused, "PlayPause", "Playing", 0},
-        {SongPaused, "Next", "Playing", 1},
-        {SongPaused, "Stop", "Stopped", -1},
-        {SongPaused, "Pause", "Paused", 0},
-        {SongPaused, "Seek", "Paused", 0},
-        {SongPaused, "SetPosition", "Paused", 0},
-        {SongPaused, "Volume", "Paused", 0},
+        {"Play", {{"Stopped", -1}, {"Playing", 0}, {"Playing", 0}, {"Playing", 0}}},
+        {"PlayPause", {{"Stopped", -1}, {"Playing", 0}, {"Paused", 0}, {"Playing", 0}}},
+        {"Next", {{"Stopped", -1}, {"Stopped", -1}, {"Playing", 1}, {"Playing", 1}}},
+        {"Stop", {{"Stopped", -1}, {"Stopped", -1}, {"Stopped", -1}, {"Stopped", -1}}},
+        {"Pause", {{"Stopped", -1}, {"Stopped", -1}, {"Paused", 0}, {"Paused", 0}}},
+        {"Seek", {{"Stopped", -1}, {"Stopped", -1}, {"Playing", 0}, {"Paused", 0}}},
+        {"SetPosition", {{"Stopped", -1}, {"Stopped", -1}, {"Playing", 0}, {"Paused", 0}}},
+        {"Volume", {{"Stopped", -1}, {"Stopped", -1}, {"Playing", 0}, {"Paused", 0}}},
     };
     SongListView* playlist = state.Gadgets.PlaylistView;
     // Each setting from whatever the row before left, through the buttons.
@@ -338,37 +319,40 @@ TEST_F(PlayerOnTheBus, NoMethodShowsABoxAndTheCanPropertiesFollowTheState)
         ASSERT_EQ(Player("PlaybackStatus").toString(),
                   setting == SongPaused ? "Paused" : "Playing");
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.setting) + " " + row.method);
-        reach(row.setting);
-        if (row.setting == EmptyPlaylist) {
-            EXPECT_FALSE(Player("CanPlay").toBool());
-            EXPECT_FALSE(Player("CanPause").toBool());
-        }
-        dialogs.Messages.clear();
-        const auto method = std::find_if(methods.begin(), methods.end(), [&](const Method& m) {
-            return row.method == std::string(m.name);
-        });
-        ASSERT_NE(method, methods.end());
-        method->call();
-        Play(0.1);
-        EXPECT_TRUE(dialogs.Messages.empty()) << dialogs.Texts().join("|").toStdString();
-        EXPECT_EQ(Player("PlaybackStatus").toString(), row.status);
-        EXPECT_EQ(state.PlayingIndex, row.playing);
-        const QVariantMap metadata = Metadata();
-        if (row.playing == -1) {
-            EXPECT_TRUE(metadata.isEmpty());
-        } else {
-            EXPECT_EQ(metadata.value("xesam:title").toString(),
-                      QString("Song %1").arg(row.playing + 1));
-        }
-        const bool playing = row.status == QLatin1String("Playing");
-        EXPECT_EQ(Player("CanPlay").toBool(), row.setting != EmptyPlaylist);
-        EXPECT_EQ(Player("CanPause").toBool(), playing);
-        EXPECT_EQ(Player("CanSeek").toBool(), playing);
-        EXPECT_EQ(Player("CanGoNext").toBool(), row.playing == 0 || row.playing == 1);
-        if (row.method == std::string("Volume")) {
-            EXPECT_EQ(state.Volume, 30);
+    for (const Setting setting : {EmptyPlaylist, NoRowSelected, SongPlaying, SongPaused}) {
+        for (const Row& row : rows) {
+            const After& after = row.after[setting];
+            SCOPED_TRACE(std::to_string(setting) + " " + row.method);
+            reach(setting);
+            if (setting == EmptyPlaylist) {
+                EXPECT_FALSE(Player("CanPlay").toBool());
+                EXPECT_FALSE(Player("CanPause").toBool());
+            }
+            dialogs.Messages.clear();
+            const auto method = std::find_if(methods.begin(), methods.end(), [&](const Method& m) {
+                return row.method == std::string(m.name);
+            });
+            ASSERT_NE(method, methods.end());
+            method->call();
+            Play(0.1);
+            EXPECT_TRUE(dialogs.Messages.empty()) << dialogs.Texts().join("|").toStdString();
+            EXPECT_EQ(Player("PlaybackStatus").toString(), after.status);
+            EXPECT_EQ(state.PlayingIndex, after.playing);
+            const QVariantMap metadata = Metadata();
+            if (after.playing == -1) {
+                EXPECT_TRUE(metadata.isEmpty());
+            } else {
+                EXPECT_EQ(metadata.value("xesam:title").toString(),
+                          QString("Song %1").arg(after.playing + 1));
+            }
+            const bool playing = after.status == QLatin1String("Playing");
+            EXPECT_EQ(Player("CanPlay").toBool(), setting != EmptyPlaylist);
+            EXPECT_EQ(Player("CanPause").toBool(), playing);
+            EXPECT_EQ(Player("CanSeek").toBool(), playing);
+            EXPECT_EQ(Player("CanGoNext").toBool(), after.playing == 0 || after.playing == 1);
+            if (row.method == std::string("Volume")) {
+                EXPECT_EQ(state.Volume, 30);
+            }
         }
     }
 }
