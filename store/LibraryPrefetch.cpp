@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "store/MusicStatements.h"
@@ -78,31 +76,14 @@ void LibraryPrefetch::ReadRows()
     sqlite3_close_v2(db);
 }
 
-// The table and the cache are two files to read from a cold disk: side by side.
-void LibraryPrefetch::ReadRowsAndCache()
-{
-    const auto readCache = [this] {
-        LowerThisThread();
-        // A write handed over just before (an import's) is read, not missed.
-        FinishProbeCacheWrites();
-        cache_ = std::make_unique<ProbeCacheFile>(cachePath_);
-    };
-    std::thread cacheReader;
-    try {
-        cacheReader = std::thread(readCache);
-    } catch (const std::system_error&) {
-        readCache();
-    }
-    ReadRows();
-    if (cacheReader.joinable())
-        cacheReader.join();
-}
-
 bool LibraryPrefetch::NextBatch(Batch& batch)
 {
     LowerThisThread();
     if (!rowsRead_.load(std::memory_order_relaxed)) {
-        ReadRowsAndCache();
+        ReadRows();
+        // A write handed over just before (an import's) is read, not missed.
+        FinishProbeCacheWrites();
+        cache_ = std::make_unique<ProbeCacheFile>(cachePath_);
         rowsRead_.store(true, std::memory_order_release);
         rowsRead_.notify_all();
     }

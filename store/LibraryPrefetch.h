@@ -106,7 +106,6 @@ private:
     // then one batch of rows after another.
     bool NextBatch(Batch& batch);
     void ReadRows();
-    void ReadRowsAndCache();
     void Work(Batch& batch) const;
     // Row `number`: the cache's probe while the file is as it was then,
     // else a probe.

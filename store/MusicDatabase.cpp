@@ -57,19 +57,26 @@ sqlite3* OpenConnection(const std::string& name, int flags)
     return db;
 }
 
+// Runs `sql` and keeps the first column of its last row in `value` (left
+// as it is without rows, the empty text for NULL); SQLite's result code.
+int ExecuteForValue(sqlite3* db, const char* sql, std::string& value)
+{
+    return sqlite3_exec(
+        db, sql,
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "";
+            return 0;
+        },
+        &value, nullptr);
+}
+
 // Sets the journal mode and reads the schema through it; SQLite's result
 // code, or SQLITE_CANTOPEN when the mode did not take.
 int UseJournal(sqlite3* db, const char* mode)
 {
     const std::string sql = std::string("PRAGMA journal_mode=") + mode;
     std::string taken;
-    const int set = sqlite3_exec(
-        db, sql.c_str(),
-        [](void* out, int, char** values, char**) {
-            *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "";
-            return 0;
-        },
-        &taken, nullptr);
+    const int set = ExecuteForValue(db, sql.c_str(), taken);
     if (set != SQLITE_OK)
         return set;
     if (taken != mode)
@@ -264,28 +271,16 @@ void MusicDatabase::EnsureSongIndex()
 {
     // Not through Execute: its failure must not become the connection's
     // last error message.
-    bool hasColumns = false;
-    sqlite3_exec(
-        db_, HasMusicColumnsSql,
-        [](void* out, int, char** values, char**) {
-            *static_cast<bool*>(out) = values[0] != nullptr && values[0][0] == '1';
-            return 0;
-        },
-        &hasColumns, nullptr);
-    if (!hasColumns)
+    std::string hasColumns;
+    ExecuteForValue(db_, HasMusicColumnsSql, hasColumns);
+    if (hasColumns != "1")
         return;
     // The index goes into the schema: on a schema page that SQLite cannot
     // vouch for, adding it destroyed a schema whose rows could still be read.
     // Such a file counts as damaged, as if a statement had found it so.
-    bool schemaSound = false;
-    sqlite3_exec(
-        db_, "PRAGMA quick_check(sqlite_schema)",
-        [](void* out, int, char** values, char**) {
-            *static_cast<bool*>(out) = values[0] != nullptr && std::string_view(values[0]) == "ok";
-            return 0;
-        },
-        &schemaSound, nullptr);
-    if (!schemaSound) {
+    std::string schemaCheck;
+    ExecuteForValue(db_, "PRAGMA quick_check(sqlite_schema)", schemaCheck);
+    if (schemaCheck != "ok") {
         errorCode_ = SQLITE_CORRUPT;
         error_ = sqlite3_errstr(SQLITE_CORRUPT);
         return;

@@ -49,6 +49,19 @@ std::vector<KeptInput> KeptInputs(const std::string& subfolder)
     return inputs;
 }
 
+// Each kept input of `subfolder` given to `target` with a scratch folder;
+// `target` tells what went wrong, the empty text when nothing did.
+void ExpectEveryKeptInputInAFolderPasses(
+    const std::string& subfolder,
+    std::string (*target)(const uint8_t*, size_t, const std::string&))
+{
+    const std::vector<KeptInput> inputs = KeptInputs(subfolder);
+    ASSERT_FALSE(inputs.empty());
+    TempFolder folder;
+    for (const KeptInput& input : inputs)
+        EXPECT_EQ(target(input.Data(), input.Bytes.size(), folder.Path()), "") << input.Name;
+}
+
 TEST(FuzzReplayTest, EveryKeptProbeInputProbesToAClearAnswer)
 {
     const std::vector<KeptInput> inputs = KeptInputs("");
@@ -67,12 +80,7 @@ TEST(FuzzReplayTest, EveryKeptProbeInputProbesToAClearAnswer)
 
 TEST(FuzzReplayTest, EveryKeptDecodeInputPlaysWithASanePosition)
 {
-    const std::vector<KeptInput> inputs = KeptInputs("decode");
-    ASSERT_FALSE(inputs.empty());
-    TempFolder folder;
-    for (const KeptInput& input : inputs)
-        EXPECT_EQ(DecodeFuzzInput(input.Data(), input.Bytes.size(), folder.Path()), "")
-            << input.Name;
+    ExpectEveryKeptInputInAFolderPasses("decode", DecodeFuzzInput);
 }
 
 TEST(FuzzReplayTest, EveryKeptScanInputKeepsTheLibrarysPromises)
@@ -100,12 +108,7 @@ TEST(FuzzReplayTest, EveryKeptLoadInputKeepsTheLibrarysPromises)
 
 TEST(FuzzReplayTest, EveryKeptCacheInputKeepsTheCachesPromises)
 {
-    const std::vector<KeptInput> inputs = KeptInputs("cache");
-    ASSERT_FALSE(inputs.empty());
-    TempFolder folder;
-    for (const KeptInput& input : inputs)
-        EXPECT_EQ(CacheFuzzInput(input.Data(), input.Bytes.size(), folder.Path()), "")
-            << input.Name;
+    ExpectEveryKeptInputInAFolderPasses("cache", CacheFuzzInput);
 }
 
 }  // namespace

@@ -70,6 +70,17 @@ protected:
     }
     QStringList Boxes() const { return dialogs.Texts(); }
 
+    // A new empty database in an emptied data home, and no boxes yet: each
+    // case of a table starts from here.
+    void CreateDatabaseAfresh()
+    {
+        CloseDatabase(state);
+        std::filesystem::remove_all(home.Path());
+        std::filesystem::create_directories(home.Path());
+        dialogs.Messages.clear();
+        CreateDatabase(state);
+    }
+
     // After a stored song, another connection takes the write lock and
     // keeps it until it commits.
     void StoreAndHoldWriteLock(sqlite3*& other)
@@ -373,11 +384,7 @@ TEST_F(MusicTable, EveryWayThePathStopsNamingTheFileIsNoticedAtTheNextInsert)
     };
     for (const Case& change : cases) {
         SCOPED_TRACE(change.Change);
-        CloseDatabase(state);
-        std::filesystem::remove_all(home.Path());
-        std::filesystem::create_directories(home.Path());
-        dialogs.Messages.clear();
-        CreateDatabase(state);
+        CreateDatabaseAfresh();
         {
             InsertBatch batch(state);
             batch.Add(MakeSong("/m/", "before.mp3"));
@@ -415,11 +422,7 @@ TEST_F(MusicTable, ADatabaseRenamedOverTheFileIsUsedAsItIs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        CloseDatabase(state);
-        std::filesystem::remove_all(home.Path());
-        std::filesystem::create_directories(home.Path());
-        dialogs.Messages.clear();
-        CreateDatabase(state);
+        CreateDatabaseAfresh();
         InsertSong(state, MakeSong("/m/", "old 1.mp3"));
         InsertSong(state, MakeSong("/m/", "old 2.mp3"));
         // Not checkpointed: the old rows are in the -wal only.

@@ -1,9 +1,8 @@
 // libFuzzer target for the probe cache: the cache file damaged in any way.
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "tests/fuzz/CacheInput.h"
+#include "tests/fuzz/fuzzers/FuzzVerdict.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -18,10 +17,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string broken = CacheFuzzInput(data, size, folder->Path());
-    if (!broken.empty()) {
-        std::fprintf(stderr, "cache fuzzer: %s\n", broken.c_str());
-        std::abort();
-    }
-    return 0;
+    return AbortIfBroken("cache", CacheFuzzInput(data, size, folder->Path()));
 }

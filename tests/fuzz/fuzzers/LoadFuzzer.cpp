@@ -2,13 +2,13 @@
 // way, loaded twice as two starts would.
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include <QApplication>
 
 #include "tests/fuzz/LoadInput.h"
+#include "tests/fuzz/fuzzers/FuzzVerdict.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -30,10 +30,5 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string broken = LoadFuzzInput(data, size);
-    if (!broken.empty()) {
-        std::fprintf(stderr, "load fuzzer: %s\n", broken.c_str());
-        std::abort();
-    }
-    return 0;
+    return AbortIfBroken("load", LoadFuzzInput(data, size));
 }
