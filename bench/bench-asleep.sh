@@ -10,8 +10,7 @@
 set -euo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$HERE/desktop.sh"
-BINARY=$(readlink -f "${1:?tornalux binary or build folder}")
-[ -d "$BINARY" ] && BINARY=$BINARY/tornalux
+BINARY=$(tornalux_program "${1:?tornalux binary or build folder}")
 SECONDS_RUN=${2:-20}
 PAUSE_WAIT=${PAUSE_WAIT:-6}
 ROOT=${BENCH_ROOT:-/tmp/bench}

@@ -13,9 +13,7 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$HERE/desktop.sh"
 
 need_pkgs xvfb xdotool imagemagick
-BINARY=${1:-$HERE/../build/tornalux}
-[ -d "$BINARY" ] && BINARY=$BINARY/tornalux  # a build folder
-[ -x "$BINARY" ] || die "no program at $BINARY (build it with ./dev build)"
+BINARY=$(tornalux_program "${1:-}")
 
 start_work "${TMPDIR:-/tmp}" desktop-keys
 start_display

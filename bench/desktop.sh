@@ -110,6 +110,16 @@ c.commit()
 PYEOF
 }
 
+# tornalux_program [PROGRAM]: the absolute path of the Tornalux to run:
+# PROGRAM itself, the tornalux in it when it is a build folder, or by default
+# build/tornalux; dies when there is no such program.
+tornalux_program() {
+    local program=${1:-$HERE/../build/tornalux}
+    [ -d "$program" ] && program=$program/tornalux
+    [ -x "$program" ] || die "no program at $program (build it with ./dev build)"
+    echo "$(cd "$(dirname "$program")" && pwd)/$(basename "$program")"
+}
+
 # start_tornalux BINARY HOME: starts BINARY with XDG_DATA_HOME=HOME/data and a
 # runtime folder of its own (so several can run at once), silent audio unless
 # TORNALUX_AUDIO names another SDL audio driver. Prints its pid.
