@@ -76,4 +76,4 @@ run_case "Alt, Escape" alt Escape Escape
 # "tools" stands on the menu bar at about (64, 8) of the window.
 run_case "menu, Escape" click 64 8 Escape Escape Escape
 run_case "first Down" Tab Tab Tab Tab Down
-[ -n "${KEEP:-}" ] && log "screenshot: $WORK/first-down.png"
+if [ -n "${KEEP:-}" ]; then log "screenshot: $WORK/first-down.png"; fi
