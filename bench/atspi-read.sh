@@ -12,9 +12,7 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$HERE/desktop.sh"
 
 need_pkgs xvfb xdotool dbus at-spi2-core python3-pyatspi
-BINARY=${1:-$HERE/../build/tornalux}
-[ -d "$BINARY" ] && BINARY=$BINARY/tornalux  # a build folder
-[ -x "$BINARY" ] || die "no program at $BINARY (build it with ./dev build)"
+BINARY=$(tornalux_program "${1:-}")
 
 start_work "${TMPDIR:-/tmp}" atspi-read
 start_display

@@ -10,8 +10,7 @@
 set -euo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$HERE/desktop.sh"
-BINARY=$(readlink -f "${1:?tornalux binary or build folder}")
-[ -d "$BINARY" ] && BINARY=$BINARY/tornalux
+BINARY=$(tornalux_program "${1:?tornalux binary or build folder}")
 SECONDS_RUN=${2:-20}
 PAUSE_WAIT=${PAUSE_WAIT:-6}
 ROOT=${BENCH_ROOT:-/tmp/bench}
@@ -28,18 +27,16 @@ PLAY=(395 463) PAUSE=(745 463)
 
 # wakeups PID: each thread's switches per second over SECONDS_RUN, then the sum.
 wakeups() {
-    local pid=$1 before after
+    local pid=$1 before after tid a b total=0
     before=$(thread_figures "$pid")
     sleep "$SECONDS_RUN"
     after=$(thread_figures "$pid")
-    join <(echo "$before" | awk '{print $1, $3}' | sort) <(echo "$after" | awk '{print $1, $3}' | sort) |
-        while read -r tid a b; do
-            printf '    %-18s %6.1f/s\n' "$(cat /proc/"$pid"/task/"$tid"/comm 2>/dev/null || echo gone)" \
-                "$(echo "($b - $a) / $SECONDS_RUN" | bc -l)"
-        done
-    echo "$before" > "$WORK/b" && echo "$after" > "$WORK/a"
-    join <(awk '{print $1, $3}' "$WORK/b" | sort) <(awk '{print $1, $3}' "$WORK/a" | sort) |
-        awk -v s="$SECONDS_RUN" '{ t += $3 - $2 } END { printf "    all threads        %6.1f/s\n", t / s }'
+    while read -r tid a b; do
+        printf '    %-18s %6.1f/s\n' "$(cat /proc/"$pid"/task/"$tid"/comm 2>/dev/null || echo gone)" \
+            "$(echo "($b - $a) / $SECONDS_RUN" | bc -l)"
+        total=$((total + b - a))
+    done < <(join <(echo "$before" | awk '{print $1, $3}' | sort) <(echo "$after" | awk '{print $1, $3}' | sort))
+    printf '    all threads        %6.1f/s\n' "$(echo "$total / $SECONDS_RUN" | bc -l)"
 }
 
 # scene NAME: a fresh program with one song in its library, driven to NAME.

@@ -35,10 +35,7 @@ set -euo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=bench/desktop.sh
 . "$HERE/desktop.sh"
-BINARY=${1:?usage: bench-memory.sh BINARY}
-[ -d "$BINARY" ] && BINARY=$BINARY/tornalux
-[ -x "$BINARY" ] || die "no tornalux program at $BINARY"
-BINARY=$(cd "$(dirname "$BINARY")" && pwd)/$(basename "$BINARY")
+BINARY=$(tornalux_program "${1:?usage: bench-memory.sh BINARY}")
 SIZES=${SIZES-"20000 100000"}
 LIBS=${LIBS:-/tmp/libs}
 PEERS=${PEERS:-1}

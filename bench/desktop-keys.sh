@@ -13,9 +13,7 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$HERE/desktop.sh"
 
 need_pkgs xvfb xdotool imagemagick
-BINARY=${1:-$HERE/../build/tornalux}
-[ -d "$BINARY" ] && BINARY=$BINARY/tornalux  # a build folder
-[ -x "$BINARY" ] || die "no program at $BINARY (build it with ./dev build)"
+BINARY=$(tornalux_program "${1:-}")
 
 start_work "${TMPDIR:-/tmp}" desktop-keys
 start_display
@@ -78,4 +76,4 @@ run_case "Alt, Escape" alt Escape Escape
 # "tools" stands on the menu bar at about (64, 8) of the window.
 run_case "menu, Escape" click 64 8 Escape Escape Escape
 run_case "first Down" Tab Tab Tab Tab Down
-[ -n "${KEEP:-}" ] && log "screenshot: $WORK/first-down.png"
+if [ -n "${KEEP:-}" ]; then log "screenshot: $WORK/first-down.png"; fi

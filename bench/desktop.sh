@@ -110,6 +110,16 @@ c.commit()
 PYEOF
 }
 
+# tornalux_program [PROGRAM]: the absolute path of the Tornalux to run:
+# PROGRAM itself, the tornalux in it when it is a build folder, or by default
+# build/tornalux; dies when there is no such program.
+tornalux_program() {
+    local program=${1:-$HERE/../build/tornalux}
+    [ -d "$program" ] && program=$program/tornalux
+    [ -x "$program" ] || die "no program at $program (build it with ./dev build)"
+    echo "$(cd "$(dirname "$program")" && pwd)/$(basename "$program")"
+}
+
 # start_tornalux BINARY HOME: starts BINARY with XDG_DATA_HOME=HOME/data and a
 # runtime folder of its own (so several can run at once), silent audio unless
 # TORNALUX_AUDIO names another SDL audio driver. Prints its pid.
@@ -123,15 +133,19 @@ start_tornalux() {
     echo $!
 }
 
-# main_window PID [TIMEOUT]: the id of the 890-pixel-wide main window of that
-# Tornalux once it is viewable (the splash has the same title).
+# main_window PID [TIMEOUT]: the id of the main window of that Tornalux once
+# it is viewable: the widest of its visible windows, at least 890 X pixels
+# wide (more on a desktop with larger text); the splash has the same title
+# and is narrower.
 main_window() {
-    local pid=$1 deadline=$((SECONDS + ${2:-120})) w width
+    local pid=$1 deadline=$((SECONDS + ${2:-120})) w width best widest
     while [ $SECONDS -lt $deadline ]; do
+        best="" widest=0
         for w in $(xdotool search --onlyvisible --pid "$pid" --name "Tornalux" 2>/dev/null); do
             width=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | awk -F= '/^WIDTH/{print $2}') || true
-            [ "$width" = 890 ] && { echo "$w"; return 0; }
+            [ -n "$width" ] && [ "$width" -gt "$widest" ] && { best=$w; widest=$width; }
         done
+        [ "$widest" -ge 890 ] && { echo "$best"; return 0; }
         sleep 0.2
     done
     die "no main window of pid $pid after ${2:-120} s (see its out.txt)"

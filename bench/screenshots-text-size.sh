@@ -45,22 +45,6 @@ c.commit()
 PYEOF
 }
 
-# The Tornalux window of PID once the splash has gone: the widest of its
-# visible windows, at least 890 X pixels wide.
-window_of() {
-    local pid=$1 deadline=$((SECONDS + 60)) w width best widest
-    while [ $SECONDS -lt $deadline ]; do
-        best="" widest=0
-        for w in $(xdotool search --onlyvisible --pid "$pid" --name "Tornalux" 2>/dev/null); do
-            width=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | awk -F= '/^WIDTH/{print $2}') || true
-            [ -n "$width" ] && [ "$width" -gt "$widest" ] && { best=$w; widest=$width; }
-        done
-        [ "$widest" -ge 890 ] && { echo "$best"; return 0; }
-        sleep 0.2
-    done
-    die "no main window of pid $pid (see $WORK/$NAME/out.txt; KEEP=1 keeps it)"
-}
-
 # shoot NAME POINTS XFT_DPI [VAR=VALUE...]: one case: the theme's font at
 # POINTS (none when "-"), the X resources' Xft.dpi at XFT_DPI (none when
 # "-") and the rest in Tornalux's environment.
@@ -82,8 +66,7 @@ shoot() {
     fi
     pid=$(export XDG_CONFIG_HOME="$home/config" "$@"; start_tornalux "$BINARY" "$home")
     PIDS+=("$pid")
-    NAME=$name
-    window=$(window_of "$pid")
+    window=$(main_window "$pid" 60)
     sleep 1  # the first paint after the library load
     import -window "$window" "$OUT/$name.png"
     eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr 'A-Z' 'a-z')"

@@ -21,8 +21,9 @@ int WindowTextPixelsAt(double scale);
 // size replaced: setFont on a widget fixes the size and keeps the family.
 QFont FixedSizeFont(int pixels);
 
-// Loads the font the window's texts use (the desktop's font configuration,
-// the face and its metrics): the first text measured pays for it, tens of
-// milliseconds, so the splash's wait pays instead of the window's build.
+// Loads the face the window's texts use at their size, with its metrics:
+// the first text measured at that size pays for it, so the splash's wait
+// pays instead of the window's build (about a sixth of the build's work; the
+// desktop's font configuration is loaded already by the splash's caption).
 // `scale` is the window's layout scale.
 void PrepareWindowFont(double scale);

@@ -12,22 +12,10 @@
 #include <csignal>
 
 #include "core/ProductNames.h"
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-// The program over private runtime and data folders, with `arguments`.
-void Start(QProcess& process, const QProcessEnvironment& base, const TempFolder& runtime,
-           const TempFolder& data, const QStringList& arguments)
-{
-    QProcessEnvironment env = base;
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
-    env.insert("XDG_DATA_HOME", QString::fromStdString(data.Path()));
-    env.insert("XDG_CACHE_HOME", QString::fromStdString(data.Path() + "cache/"));
-    env.insert("SDL_AUDIODRIVER", "dummy");
-    process.setProcessEnvironment(env);
-    process.start(QString::fromLocal8Bit(qgetenv("TORNALUX_BINARY")), arguments);
-}
 
 bool IsEmpty(const TempFolder& folder)
 {
@@ -59,7 +47,7 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutTouchingAnything)
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());
         TempFolder runtime, data;
         QProcess process;
-        Start(process, env, runtime, data, c.Arguments);
+        StartProgramIn(process, PrivateProgramEnvironment(runtime, data, env), c.Arguments);
         ASSERT_TRUE(process.waitForFinished(15000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
@@ -87,8 +75,8 @@ TEST(CommandLine, AnyOtherArgumentIsIgnoredAndTheProgramStarts)
     TempFolder runtime, data;
     QProcess process;
     // Near misses of the two options, Qt's own options and a file name.
-    Start(process, env, runtime, data,
-          {"-h", "-V", "--help=1", "--Version", "-platform", "xcb", "/no/such/song.mp3"});
+    StartProgramIn(process, PrivateProgramEnvironment(runtime, data, env),
+                   {"-h", "-V", "--help=1", "--Version", "-platform", "xcb", "/no/such/song.mp3"});
     ASSERT_TRUE(process.waitForStarted(5000));
 
     // The database is made late in the start-up, after the guard and the window.

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/TempFolder.h"
 
 TEST(StartWithoutWindows, SaysItCannotOpenAWindowAndEndsWithZero)
@@ -18,13 +19,8 @@ TEST(StartWithoutWindows, SaysItCannotOpenAWindowAndEndsWithZero)
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         env.insert("QT_QPA_PLATFORM", platform);
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
-        env.insert("XDG_DATA_HOME", QString::fromStdString(data.Path()));
-        env.insert("XDG_CACHE_HOME", QString::fromStdString(data.Path() + "cache/"));
-        env.insert("SDL_AUDIODRIVER", "dummy");
         QProcess process;
-        process.setProcessEnvironment(env);
-        process.start(QString::fromLocal8Bit(qgetenv("TORNALUX_BINARY")), {});
+        StartProgramIn(process, PrivateProgramEnvironment(runtime, data, env));
         ASSERT_TRUE(process.waitForFinished(15000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
