@@ -113,6 +113,14 @@ void StopPlaylistSong(GlobalState& state)
         StopSong(state, *current);
 }
 
+void StopPlayingSong(GlobalState& state)
+{
+    if (SongRecord* playing = state.Playlist.Select(state.PlayingIndex)) {
+        StopSong(state, *playing);
+        state.PlayerState = Stopped;
+    }
+}
+
 // No bound checks: the engine refuses a target outside the stream (a step
 // back from near the start wraps around to a huge value) and the song goes
 // on where it was.

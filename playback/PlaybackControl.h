@@ -18,6 +18,9 @@ void PauseOrResume(GlobalState& state, SongRecord& record);
 void StopSong(GlobalState& state, SongRecord& record);
 // StopSong on the Playlist's current element; nothing when there is none.
 void StopPlaylistSong(GlobalState& state);
+// Makes the song at PlayingIndex the current element and stops it, and the
+// player is stopped; nothing when no element is there.
+void StopPlayingSong(GlobalState& state);
 void SeekBack(SongRecord& record);
 void SeekForward(SongRecord& record);
 void SeekToSecond(SongRecord& record, double seconds);

@@ -33,12 +33,8 @@ void Play(GlobalState& state, int32_t selectedRow)
 
 void Stop(GlobalState& state)
 {
-    if (state.PlayingIndex == -1)
-        return;
-    if (SongRecord* playing = state.Playlist.Select(state.PlayingIndex)) {
-        StopSong(state, *playing);
-        state.PlayerState = Stopped;
-    }
+    if (state.PlayingIndex != -1)
+        StopPlayingSong(state);
 }
 
 }  // namespace

@@ -100,10 +100,7 @@ void StopButton(WindowState& state)
         ShowMessage(state, NoSongIsPlaying);
         return;
     }
-    if (SongRecord* playing = state.Playlist.Select(state.PlayingIndex)) {
-        StopSong(state, *playing);
-        state.PlayerState = Stopped;
-    }
+    StopPlayingSong(state);
 }
 
 void PauseButton(WindowState& state)
