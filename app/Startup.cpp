@@ -33,7 +33,6 @@
 #include "store/LoadLibrary.h"
 #include "store/MusicDatabase.h"
 #include "store/MusicTable.h"
-#include "ui/FixedTextSize.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 #include "ui/SongListView.h"
@@ -128,18 +127,10 @@ int RunTornalux()
     auto prefetch = std::make_unique<LibraryPrefetch>(UsualDatabasePath());
 
     const QString title = QString::fromStdString(WindowTitle());
-    // The desktop's text size, read once: the splash, the font prepared
-    // during it and the window all follow the same factor.
+    // The desktop's text size, read once: the splash and the window follow
+    // the same factor.
     const double scale = MainWindow::ScaleForDesktop();
-    // Prepared once the splash shows, so that it does not delay the splash.
-    bool fontPrepared = false;
-    ShowSplash(title, scale, state.Queue, [&] {
-        if (!fontPrepared) {
-            fontPrepared = true;
-            PrepareWindowFont(scale);
-        }
-        return prefetch->RowsRead();
-    });
+    ShowSplash(title, scale, state.Queue, [&] { return prefetch->RowsRead(); });
     // Killed while the splash showed: nothing has been opened or changed yet.
     if (state.Queue.TerminationRequested())
         return 0;

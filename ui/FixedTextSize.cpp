@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <QFontMetrics>
-
 int WindowTextPixelsAt(double scale)
 {
     return static_cast<int>(std::floor(WindowTextPixels * scale + 1e-9));
@@ -16,10 +14,4 @@ QFont FixedSizeFont(int pixels)
     QFont font;
     font.setPixelSize(pixels);
     return font;
-}
-
-void PrepareWindowFont(double scale)
-{
-    QFontMetrics(FixedSizeFont(WindowTextPixelsAt(scale)))
-        .horizontalAdvance(QStringLiteral("Volumen: 50"));
 }

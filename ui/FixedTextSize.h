@@ -20,10 +20,3 @@ int WindowTextPixelsAt(double scale);
 // The application's font (or whatever a parent widget gives) with only its
 // size replaced: setFont on a widget fixes the size and keeps the family.
 QFont FixedSizeFont(int pixels);
-
-// Loads the face the window's texts use at their size, with its metrics:
-// the first text measured at that size pays for it, so the splash's wait
-// pays instead of the window's build (about a sixth of the build's work; the
-// desktop's font configuration is loaded already by the splash's caption).
-// `scale` is the window's layout scale.
-void PrepareWindowFont(double scale);
